@@ -1,0 +1,13 @@
+#pragma once
+// File names as the system writes them ("Agent\01.wav") mapped onto this file system.
+#include "CoreExport.h"
+#include <string>
+
+// Turns "\" into "/". When no file of exactly that name exists, looks each part of the path
+// up without regard to letter case and returns the name found on disk; otherwise returns the
+// name with "/" separators unchanged.
+TUVILA_CORE_EXPORT std::string ResolvePath(const std::string &path);
+TUVILA_CORE_EXPORT bool FileExists(const std::string &path); // after ResolvePath
+// "Banera_2.bpl" -> "Banera_2.wav"
+TUVILA_CORE_EXPORT std::string ChangeFileExt(const std::string &fileName, const std::string &ext);
+TUVILA_CORE_EXPORT std::string ExtractFileName(const std::string &path);
