@@ -1,0 +1,2 @@
+#pragma once
+#define TUVILA_SYSTEM_EXPORT __attribute__((visibility("default")))
