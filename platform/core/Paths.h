@@ -1,6 +1,7 @@
 #pragma once
 // File names as the system writes them ("Agent\01.wav") mapped onto this file system.
 #include "CoreExport.h"
+#include <QString>
 #include <string>
 
 // Turns "\" into "/". When no file of exactly that name exists, looks each part of the path
@@ -11,3 +12,5 @@ TUVILA_CORE_EXPORT bool FileExists(const std::string &path); // after ResolvePat
 // "Banera_2.bpl" -> "Banera_2.wav"
 TUVILA_CORE_EXPORT std::string ChangeFileExt(const std::string &fileName, const std::string &ext);
 TUVILA_CORE_EXPORT std::string ExtractFileName(const std::string &path);
+// The resolved name as Qt's file classes take it.
+TUVILA_CORE_EXPORT QString QtFileName(const std::string &path);

@@ -1,0 +1,233 @@
+#include "TIniFile.h"
+
+#include "Exceptions.h"
+#include "Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstring>
+
+// The file is parsed afresh on every call, as the profile functions do: a line "[name]" opens a
+// section, a line "key=value" is a key, a line starting with ";" is a comment, anything else is
+// passed over. Names and values are trimmed of blanks; of duplicate sections or keys the first
+// one counts. Writes edit the text in place, so lines, comments and order stay as they were.
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string trimmed(const char *begin, const char *end)
+{
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return std::string(begin, end);
+}
+
+std::string trimmed(const std::string &text)
+{
+    return trimmed(text.data(), text.data() + text.size());
+}
+
+bool sameName(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A key line or section line would be cut in two by a line break inside a name or value.
+std::string oneLine(std::string text)
+{
+    for (char &c : text) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return text;
+}
+
+// Where a key lives in the text, or where it would go.
+struct Location
+{
+    bool sectionFound = false;
+    bool keyFound = false;
+    size_t insertAt = 0;  // after the last non-blank line of the section
+    size_t lineBegin = 0; // the key's line, without its line end
+    size_t lineEnd = 0;
+    std::string keyName; // as the file spells it
+    std::string value;
+};
+
+Location locate(const std::string &text, const std::string &section, const std::string &key)
+{
+    Location loc;
+    const char *data = text.data();
+    size_t begin = 0;
+    while (begin < text.size()) {
+        const char *newline = static_cast<const char *>(std::memchr(data + begin, '\n', text.size() - begin));
+        const size_t next = newline ? static_cast<size_t>(newline - data) + 1 : text.size();
+        size_t end = newline ? next - 1 : text.size();
+        if (end > begin && data[end - 1] == '\r')
+            --end;
+        size_t first = begin;
+        while (first < end && isBlank(data[first]))
+            ++first;
+
+        const char *close = first < end && data[first] == '['
+                                ? static_cast<const char *>(std::memchr(data + first, ']', end - first))
+                                : nullptr;
+        if (close) {
+            if (loc.sectionFound)
+                break;
+            if (sameName(trimmed(data + first + 1, close), section)) {
+                loc.sectionFound = true;
+                loc.insertAt = next;
+            }
+        } else if (loc.sectionFound && first < end && data[first] != ';') {
+            loc.insertAt = next;
+            const char *equals = static_cast<const char *>(std::memchr(data + first, '=', end - first));
+            if (equals && sameName(trimmed(data + first, equals), key)) {
+                loc.keyFound = true;
+                loc.lineBegin = begin;
+                loc.lineEnd = end;
+                loc.keyName = trimmed(data + first, equals);
+                loc.value = trimmed(equals + 1, data + end);
+                break;
+            }
+        }
+        begin = next;
+    }
+    return loc;
+}
+
+// New lines follow the file's own convention; a new file gets the classic CR LF.
+std::string lineEnding(const std::string &text)
+{
+    const size_t newline = text.find('\n');
+    if (newline == std::string::npos || (newline > 0 && text[newline - 1] == '\r'))
+        return "\r\n";
+    return "\n";
+}
+
+bool endsLine(const std::string &text, size_t at)
+{
+    return at == 0 || text[at - 1] == '\n';
+}
+
+std::string unquoted(const std::string &value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+bool readAll(const QString &fileName, std::string &text)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = file.readAll().toStdString();
+    return true;
+}
+
+bool hasWriteBit(const QFileInfo &info)
+{
+    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+// The write bits are checked as well as access rights, so that a read-only file or folder is
+// refused even to a user (root) whom the system would let through.
+bool mayWrite(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.exists() && (!file.isWritable() || !hasWriteBit(file)))
+        return false;
+    const QFileInfo folder(QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
+    return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
+}
+
+// Readers never see a half-written file: the new text goes to a file beside it, which then
+// replaces the old one.
+bool saveAll(const QString &fileName, const std::string &text)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = static_cast<qint64>(text.size());
+    return file.write(text.data(), size) == size && file.commit(); // uncommitted: discarded
+}
+
+} // namespace
+
+TIniFile::TIniFile(const std::string &fileName) : fileName_(fileName) {}
+
+std::string TIniFile::ReadString(const std::string &section, const std::string &key,
+                                 const std::string &defaultValue) const
+{
+    std::string text;
+    if (!readAll(QtFileName(fileName_), text))
+        return defaultValue;
+    const Location loc = locate(text, trimmed(section), trimmed(key));
+    return loc.keyFound ? unquoted(loc.value) : defaultValue;
+}
+
+int TIniFile::ReadInteger(const std::string &section, const std::string &key, int defaultValue) const
+{
+    return StrToIntDef(trimmed(ReadString(section, key, std::string())), defaultValue);
+}
+
+bool TIniFile::ReadBool(const std::string &section, const std::string &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(const std::string &section, const std::string &key, const std::string &value)
+{
+    const QString fileName = QtFileName(fileName_);
+    std::string text;
+    if (!mayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
+        throw EIniFileException("Unable to write to " + fileName_);
+
+    const std::string sectionName = trimmed(oneLine(section));
+    const std::string keyName = trimmed(oneLine(key));
+    const std::string eol = lineEnding(text);
+    const Location loc = locate(text, sectionName, keyName);
+    if (loc.keyFound) {
+        text.replace(loc.lineBegin, loc.lineEnd - loc.lineBegin, loc.keyName + '=' + oneLine(value));
+    } else if (loc.sectionFound) {
+        const std::string line = keyName + '=' + oneLine(value) + eol;
+        text.insert(loc.insertAt, endsLine(text, loc.insertAt) ? line : eol + line);
+    } else {
+        if (!endsLine(text, text.size()))
+            text += eol;
+        text += '[' + sectionName + ']' + eol + keyName + '=' + oneLine(value) + eol;
+    }
+    if (!saveAll(fileName, text))
+        throw EIniFileException("Unable to write to " + fileName_);
+}
+
+void TIniFile::WriteInteger(const std::string &section, const std::string &key, int value)
+{
+    WriteString(section, key, IntToStr(value));
+}
+
+void TIniFile::WriteBool(const std::string &section, const std::string &key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool TIniFile::SectionExists(const std::string &section) const
+{
+    std::string text;
+    return readAll(QtFileName(fileName_), text) && locate(text, trimmed(section), std::string()).sectionFound;
+}
+
+bool TIniFile::ValueExists(const std::string &section, const std::string &key) const
+{
+    std::string text;
+    return readAll(QtFileName(fileName_), text) && locate(text, trimmed(section), trimmed(key)).keyFound;
+}
