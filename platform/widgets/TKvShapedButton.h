@@ -31,6 +31,8 @@ public:
 
     bool Hovered() const;
 
+    QSize sizeHint() const override;
+
 signals:
     // Any mouse button pressed over the button's shape (the button's OnMouseDown).
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -45,6 +47,9 @@ protected:
     void nextCheckState() override;
 
 private:
+    void releaseSiblings();
+    void updateShape();
+
     class Private;
     Private *d;
 };
