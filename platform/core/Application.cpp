@@ -41,7 +41,8 @@ void showBox(const std::string &text, QMessageBox::Icon icon)
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (app && QThread::currentThread() != app->thread()) {
         // Widgets live on the GUI thread only; the box appears there, the caller goes on.
-        QMetaObject::invokeMethod(app, [text, icon] { showBox(text, icon); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [text, icon] { showBox(text, icon); }, Qt::QueuedConnection);
         return;
     }
     MessageHook hook;
@@ -170,7 +171,8 @@ void Randomize()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::seed_seq seed{static_cast<unsigned>(now), static_cast<unsigned>(now >> 32), static_cast<unsigned>(tick)};
+    std::seed_seq seed{static_cast<unsigned>(now), static_cast<unsigned>(now >> 32),
+                       static_cast<unsigned>(tick)};
     std::lock_guard<std::mutex> lock(shared().mutex);
     shared().random.seed(seed);
 }

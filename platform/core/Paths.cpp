@@ -46,8 +46,8 @@ std::vector<std::string> splitParts(const std::string &path)
 // The entry of `dir` whose name equals `part` apart from letter case, or an empty text.
 QString findEntry(const QString &dir, const QString &part)
 {
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
         if (entry.compare(part, Qt::CaseInsensitive) == 0)
             return entry;

@@ -10,15 +10,15 @@
 #include <cstring>
 
 // The file is parsed afresh on every call, as the profile functions do: a line "[name]" opens a
-// section, a line "key=value" is a key, a line starting with ";" is a comment, anything else is
-// passed over. Names and values are trimmed of blanks; of duplicate sections or keys the first
-// one counts. Writes edit the text in place, so lines, comments and order stay as they were.
+// section (the name ends at "]" or at the line end), a line "key=value" is a key, a line starting with ";" is
+// a comment, anything else is passed over. Names and values are trimmed of blanks; of duplicate sections or
+// keys the first one counts. Writes edit the text in place, so lines, comments and order stay as they were.
 
 namespace {
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v';
 }
 
 std::string trimmed(const char *begin, const char *end)
@@ -62,44 +62,57 @@ struct Location
     std::string value;
 };
 
+// One line of the text: [begin, end) without its line end; `first` is its first non-blank byte.
+struct Line
+{
+    size_t begin, first, end, next;
+};
+
+Line lineAt(const std::string &text, size_t begin)
+{
+    const char *data = text.data();
+    const auto *newline = static_cast<const char *>(std::memchr(data + begin, '\n', text.size() - begin));
+    Line line{begin, begin, newline ? static_cast<size_t>(newline - data) : text.size(), 0};
+    line.next = newline ? line.end + 1 : line.end;
+    if (line.end > begin && data[line.end - 1] == '\r')
+        --line.end;
+    while (line.first < line.end && isBlank(data[line.first]))
+        ++line.first;
+    return line;
+}
+
 Location locate(const std::string &text, const std::string &section, const std::string &key)
 {
     Location loc;
     const char *data = text.data();
-    size_t begin = 0;
-    while (begin < text.size()) {
-        const char *newline = static_cast<const char *>(std::memchr(data + begin, '\n', text.size() - begin));
-        const size_t next = newline ? static_cast<size_t>(newline - data) + 1 : text.size();
-        size_t end = newline ? next - 1 : text.size();
-        if (end > begin && data[end - 1] == '\r')
-            --end;
-        size_t first = begin;
-        while (first < end && isBlank(data[first]))
-            ++first;
-
-        const char *close = first < end && data[first] == '['
-                                ? static_cast<const char *>(std::memchr(data + first, ']', end - first))
-                                : nullptr;
-        if (close) {
+    for (size_t at = 0; at < text.size();) {
+        const Line line = lineAt(text, at);
+        at = line.next;
+        if (line.first == line.end || data[line.first] == ';')
+            continue;
+        if (data[line.first] == '[') {
             if (loc.sectionFound)
                 break;
-            if (sameName(trimmed(data + first + 1, close), section)) {
-                loc.sectionFound = true;
-                loc.insertAt = next;
-            }
-        } else if (loc.sectionFound && first < end && data[first] != ';') {
-            loc.insertAt = next;
-            const char *equals = static_cast<const char *>(std::memchr(data + first, '=', end - first));
-            if (equals && sameName(trimmed(data + first, equals), key)) {
-                loc.keyFound = true;
-                loc.lineBegin = begin;
-                loc.lineEnd = end;
-                loc.keyName = trimmed(data + first, equals);
-                loc.value = trimmed(equals + 1, data + end);
-                break;
-            }
+            const auto *close =
+                static_cast<const char *>(std::memchr(data + line.first, ']', line.end - line.first));
+            loc.sectionFound =
+                sameName(trimmed(data + line.first + 1, close ? close : data + line.end), section);
+            loc.insertAt = line.next;
+            continue;
         }
-        begin = next;
+        if (!loc.sectionFound)
+            continue;
+        loc.insertAt = line.next;
+        const auto *equals =
+            static_cast<const char *>(std::memchr(data + line.first, '=', line.end - line.first));
+        if (equals && sameName(trimmed(data + line.first, equals), key)) {
+            loc.keyFound = true;
+            loc.lineBegin = line.begin;
+            loc.lineEnd = line.end;
+            loc.keyName = trimmed(data + line.first, equals);
+            loc.value = trimmed(equals + 1, data + line.end);
+            break;
+        }
     }
     return loc;
 }
@@ -146,7 +159,8 @@ bool mayWrite(const QString &fileName)
     const QFileInfo file(fileName);
     if (file.exists() && (!file.isWritable() || !hasWriteBit(file)))
         return false;
-    const QFileInfo folder(QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
+    const QFileInfo folder(
+        QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
     return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
 }
 
