@@ -51,7 +51,7 @@ int clampByte(int v)
 
 QRgb brighter(QRgb c)
 {
-    auto up = [](int v) { return clampByte(v + (255 - v) * 35 / 100 + 12); };
+    auto up = [](int v) { return clampByte(v + (255 - v) * 22 / 100 + 8); };
     return qRgba(up(qRed(c)), up(qGreen(c)), up(qBlue(c)), qAlpha(c));
 }
 

@@ -11,32 +11,17 @@ namespace {
 // asks to loop for ever; without, it asks to play once.
 QByteArray twoFrameGif(bool fileLoops)
 {
-    QByteArray gif = QByteArray::fromHex("474946383961"   // GIF89a
-                                         "03000200800000" // 3 x 2, two global colours
-                                         "ff0000"
-                                         "0000ff");
-    if (fileLoops)
-        gif += QByteArray::fromHex("21ff0b"
-                                   "4e45545343415045322e30"
-                                   "03010000"
-                                   "00");
-    const char *frames[] = {"04000005", "4c121105"}; // LZW: six pixels of colour 0, then of colour 1
-    for (const char *pixels : frames)
-        gif += QByteArray::fromHex(QByteArray("21f904"
-                                              "00"
-                                              "0500"
-                                              "00"
-                                              "00" // 50 ms
-                                              "2c"
-                                              "0000"
-                                              "0000"
-                                              "0300"
-                                              "0200"
-                                              "00" // the frame
-                                              "02"
-                                              "04") +
-                                   pixels + "00");
-    return gif + QByteArray::fromHex("3b");
+    const QByteArray header = "474946383961"   // GIF89a
+                              "03000200800000" // 3 x 2, a global table of two colours
+                              "ff00000000ff";  // red, blue
+    const QByteArray loopForEver = "21ff0b4e45545343415045322e300301000000";
+    const QByteArray frameHead = "21f9040005000000"        // shown for 50 ms
+                                 "2c00000000030002000002"; // the whole picture, LZW code size 2
+    const QByteArray lzw[] = {"0404000005", "044c121105"}; // six pixels of colour 0, then of 1
+    QByteArray hex = header + (fileLoops ? loopForEver : QByteArray());
+    for (const QByteArray &pixels : lzw)
+        hex += frameHead + pixels + "00";
+    return QByteArray::fromHex(hex + "3b");
 }
 
 QColor colourAt(QWidget &widget, const QPoint &pos)
