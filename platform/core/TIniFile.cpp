@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 // The file is parsed afresh on every call, as the profile functions do: a line "[name]" opens a
@@ -35,9 +36,13 @@ std::string trimmed(const std::string &text)
     return trimmed(text.data(), text.data() + text.size());
 }
 
+// ASCII letters only, whatever the locale: the names are code page 1257 bytes.
 bool sameName(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return fold(static_cast<unsigned char>(x)) == fold(static_cast<unsigned char>(y));
+           });
 }
 
 // A key line or section line would be cut in two by a line break inside a name or value.
