@@ -89,7 +89,9 @@ void TGIFImage::LoadFromFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception("Cannot open the picture " + ToAnsi(fileName));
-    loadData(file.readAll(), fileName);
+    QByteArray data = file.readAll();
+    data.detach(); // never share memory with a package's resources
+    loadData(data, fileName);
 }
 
 void TGIFImage::loadData(const QByteArray &data, const QString &name)
