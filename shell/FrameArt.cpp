@@ -17,6 +17,7 @@ constexpr int BarHeight = 48;
 constexpr int TileSize = 128;
 // Rows of the top bar from which its lower edge shows the same profile as the side strips.
 constexpr int BarLipStart = BarHeight - EdgeSize; // row 38 plays depth 0
+constexpr int MiddleStart = 80;                    // the first x of the bar's middle pieces
 
 QRgb Shade(QRgb colour, int delta)
 {
@@ -106,26 +107,26 @@ void DrawSun(QPainter &p, QPointF centre)
     p.setPen(ray);
     for (int i = 0; i < 10; ++i) {
         const double a = i * M_PI / 5.0;
-        p.drawLine(centre + QPointF(12.5 * qCos(a), 12.5 * qSin(a)), centre + QPointF(17.0 * qCos(a), 17.0 * qSin(a)));
+        p.drawLine(centre + QPointF(14.5 * qCos(a), 14.5 * qSin(a)), centre + QPointF(19.5 * qCos(a), 19.5 * qSin(a)));
     }
-    QRadialGradient face(centre - QPointF(3, 3), 12);
+    QRadialGradient face(centre - QPointF(3, 3), 14);
     face.setColorAt(0, QColor(0xff, 0xf3, 0x9a));
     face.setColorAt(1, QColor(0xfb, 0xc4, 0x2d));
     p.setPen(QPen(QColor(0xe0, 0x8a, 0x12), 1.2));
     p.setBrush(face);
-    p.drawEllipse(centre, 10, 10);
+    p.drawEllipse(centre, 12, 12);
     // A friendly face.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x6b, 0x3a, 0x10));
-    p.drawEllipse(centre + QPointF(-3.5, -2), 1.4, 1.8);
-    p.drawEllipse(centre + QPointF(3.5, -2), 1.4, 1.8);
+    p.drawEllipse(centre + QPointF(-4, -2.5), 1.6, 2.1);
+    p.drawEllipse(centre + QPointF(4, -2.5), 1.6, 2.1);
     p.setPen(QPen(QColor(0x6b, 0x3a, 0x10), 1.5, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(centre.x() - 4.5, centre.y() - 2.5, 9, 8), -20 * 16, -140 * 16);
+    p.drawArc(QRectF(centre.x() - 5.5, centre.y() - 3, 11, 9.5), -20 * 16, -140 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf7, 0x8b, 0x6b, 0xa0));
-    p.drawEllipse(centre + QPointF(-6, 2.5), 2, 1.4);
-    p.drawEllipse(centre + QPointF(6, 2.5), 2, 1.4);
+    p.drawEllipse(centre + QPointF(-7.5, 3), 2.2, 1.5);
+    p.drawEllipse(centre + QPointF(7.5, 3), 2.2, 1.5);
 }
 
 void DrawFlower(QPainter &p, QPointF centre)
@@ -137,13 +138,13 @@ void DrawFlower(QPainter &p, QPointF centre)
     for (int i = 0; i < 5; ++i) {
         const double a = -M_PI / 2 + i * 2.0 * M_PI / 5.0;
         p.setBrush(petals[i]);
-        p.drawEllipse(centre + QPointF(8.0 * qCos(a), 8.0 * qSin(a)), 6.5, 6.5);
+        p.drawEllipse(centre + QPointF(9.5 * qCos(a), 9.5 * qSin(a)), 7.5, 7.5);
     }
     QRadialGradient heart(centre - QPointF(1.5, 1.5), 6);
     heart.setColorAt(0, QColor(0xff, 0xf0, 0x8a));
     heart.setColorAt(1, QColor(0xf4, 0xb9, 0x1e));
     p.setBrush(heart);
-    p.drawEllipse(centre, 5.0, 5.0);
+    p.drawEllipse(centre, 6.0, 6.0);
 }
 
 QPixmap BarPiece(int piece)
@@ -158,6 +159,13 @@ QPixmap BarPiece(int piece)
                 c = BarEndColour(BarWidth - 1 - x, y);
             else
                 c = BarColour(y);
+            // The middle piece is drawn one pixel apart: only its first column may cast the
+            // see-through shadow, or the shadow would darken with every draw.
+            if (piece == FrameImages::BarMiddle && x > 0 && qAlpha(c) < 255)
+                c = qRgba(0, 0, 0, 0);
+            // From x 80 the middle pieces lie under the left end and cast that shadow already.
+            if (piece == FrameImages::BarLeftEnd && x >= MiddleStart - 1 && qAlpha(c) < 255)
+                c = qRgba(0, 0, 0, 0);
             image.setPixel(x, y, c);
         }
     if (piece == FrameImages::BarMiddle)
@@ -165,9 +173,9 @@ QPixmap BarPiece(int piece)
     CutRoundCorner(image, piece == FrameImages::BarLeftEnd);
     QPainter p(&image);
     if (piece == FrameImages::BarLeftEnd)
-        DrawSun(p, QPointF(36, 22));
+        DrawSun(p, QPointF(40, 23));
     else
-        DrawFlower(p, QPointF(BarWidth - 37, 22));
+        DrawFlower(p, QPointF(BarWidth - 40, 23));
     return QPixmap::fromImage(image);
 }
 
