@@ -1,0 +1,36 @@
+#include "AgentTiming.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <cmath>
+
+namespace {
+double scale_ = 1.0;
+bool audioEnabled_ = true;
+} // namespace
+
+namespace AgentTiming {
+
+double Scale() { return scale_; }
+
+void SetScale(double scale) { scale_ = scale > 0 ? scale : 1.0; }
+
+int Scaled(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return 0;
+    return static_cast<int>(std::lround(milliseconds * scale_));
+}
+
+bool AudioEnabled() { return audioEnabled_; }
+
+void SetAudioEnabled(bool enabled) { audioEnabled_ = enabled; }
+
+bool AudioAvailable()
+{
+    // Without a device, playing neither fails nor ends: do not even try.
+    static const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+    return audioEnabled_ && hasOutput;
+}
+
+} // namespace AgentTiming

@@ -1,0 +1,32 @@
+#pragma once
+// The character on screen: a borderless window above all others that never takes the keyboard.
+// Without a compositor translucency shows black, so the window is also shaped to the figure.
+#include "FigurePainter.h"
+#include "Pose.h"
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+// False where windows have no shape (the offscreen platform of the tests): masks are skipped there.
+bool ShapedWindows();
+
+class CharacterWindow : public QWidget
+{
+public:
+    explicit CharacterWindow(std::unique_ptr<FigurePainter> painter);
+
+    void SetPose(const Pose &pose);
+    const Pose &CurrentPose() const { return pose_; }
+    // Screen rectangle of the figure itself, without the room left for props.
+    QRect FigureGeometry() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void render();
+
+    std::unique_ptr<FigurePainter> painter_;
+    Pose pose_;
+    QImage frame_;
+};

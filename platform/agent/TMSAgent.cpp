@@ -1,0 +1,80 @@
+#include "TMSAgent.h"
+
+#include "AgentTiming.h"
+#include "Application.h"
+#include "SpeechSynth.h"
+#include "TAgentCharacters.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+std::string characterFolder_;
+
+const QEvent::Type RequestCompleteEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct CompletionEvent : QEvent
+{
+    CompletionEvent(int id, int status) : QEvent(RequestCompleteEvent), id(id), status(status) {}
+    int id;
+    int status;
+};
+} // namespace
+
+TMSAgent::TMSAgent(QObject *parent) : QObject(parent), characters_(std::make_unique<TAgentCharacters>(this)) {}
+
+TMSAgent::~TMSAgent()
+{
+    characters_.reset(); // characters first: they may still hold speech requests
+    synth_.reset();
+}
+
+void TMSAgent::SetTimeScale(double scale) { AgentTiming::SetScale(scale); }
+
+double TMSAgent::TimeScale() { return AgentTiming::Scale(); }
+
+void TMSAgent::SetAudioEnabled(bool enabled) { AgentTiming::SetAudioEnabled(enabled); }
+
+void TMSAgent::SetCharacterFolder(const std::string &folder) { characterFolder_ = folder; }
+
+std::string TMSAgent::CharacterFolder()
+{
+    if (characterFolder_.empty())
+        return AppDir() + "chars/";
+    if (characterFolder_.back() != '/')
+        return characterFolder_ + "/";
+    return characterFolder_;
+}
+
+int TMSAgent::NextRequestId()
+{
+    // One sequence for all characters, so an id awaited before a character switch never
+    // matches a request of the new character.
+    static int last = 0;
+    return ++last;
+}
+
+void TMSAgent::PostRequestComplete(int requestId, int status)
+{
+    QCoreApplication::postEvent(this, new CompletionEvent(requestId, status));
+}
+
+SpeechSynth *TMSAgent::Synth()
+{
+    if (!SpeechSynth::Available() || !AgentTiming::AudioAvailable())
+        return nullptr;
+    if (!synth_)
+        synth_ = std::make_unique<SpeechSynth>();
+    return synth_.get();
+}
+
+bool TMSAgent::event(QEvent *event)
+{
+    if (event->type() != RequestCompleteEvent)
+        return QObject::event(event);
+    const auto *e = static_cast<CompletionEvent *>(event);
+    emit RequestComplete(e->id, e->status);
+    if (OnRequestComplete)
+        OnRequestComplete(this, e->id, e->status);
+    return true;
+}
