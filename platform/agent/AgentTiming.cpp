@@ -29,8 +29,10 @@ void SetAudioEnabled(bool enabled) { audioEnabled_ = enabled; }
 bool AudioAvailable()
 {
     // Without a device, playing neither fails nor ends: do not even try.
+    if (!audioEnabled_)
+        return false;
     static const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
-    return audioEnabled_ && hasOutput;
+    return hasOutput;
 }
 
 } // namespace AgentTiming

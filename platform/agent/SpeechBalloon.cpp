@@ -39,7 +39,8 @@ void SpeechBalloon::ShowText(const QString &text, const QRect &figure)
 {
     const QFontMetrics fm(balloonFont());
     const QRect textRect = fm.boundingRect(QRect(0, 0, MaxTextWidth, 2000), Qt::TextWordWrap, text);
-    const QSize size(std::max(textRect.width(), 60) + 2 * Padding, textRect.height() + 2 * Padding + Tail);
+    // A few pixels more than the text needs, so that drawing wraps it exactly as measured.
+    const QSize size(std::max(textRect.width(), 60) + 2 * Padding + 4, textRect.height() + 2 * Padding + Tail + 4);
 
     const QScreen *screen = QGuiApplication::screenAt(figure.center());
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -76,7 +77,7 @@ void SpeechBalloon::render(const QString &text, bool tailDown, int tailX)
     p.drawPath(cloud.united(tail));
     p.setPen(QColor(0x22, 0x22, 0x44));
     p.setFont(balloonFont());
-    p.drawText(body.adjusted(Padding, Padding - 1, -Padding, -Padding), Qt::TextWordWrap | Qt::AlignCenter,
+    p.drawText(body.adjusted(Padding, Padding, -Padding, -Padding), Qt::TextWordWrap | Qt::AlignCenter,
                text);
     p.end();
     if (ShapedWindows())
