@@ -147,7 +147,7 @@ void DrawFlower(QPainter &p, QPointF centre)
     p.drawEllipse(centre, 6.0, 6.0);
 }
 
-QPixmap BarPiece(int piece)
+QImage BarPiece(int piece)
 {
     QImage image = MakeImage(BarWidth, BarHeight);
     for (int y = 0; y < BarHeight; ++y)
@@ -169,18 +169,19 @@ QPixmap BarPiece(int piece)
             image.setPixel(x, y, c);
         }
     if (piece == FrameImages::BarMiddle)
-        return QPixmap::fromImage(image);
+        return image;
     CutRoundCorner(image, piece == FrameImages::BarLeftEnd);
     QPainter p(&image);
     if (piece == FrameImages::BarLeftEnd)
         DrawSun(p, QPointF(40, 23));
     else
         DrawFlower(p, QPointF(BarWidth - 40, 23));
-    return QPixmap::fromImage(image);
+    p.end();
+    return image;
 }
 
 // A 10 x 10 piece of the frame's sides and bottom. Corners are mitred like a real frame.
-QPixmap EdgePiece(int piece)
+QImage EdgePiece(int piece)
 {
     QImage image = MakeImage(EdgeSize, EdgeSize);
     const int last = EdgeSize - 1;
@@ -210,7 +211,7 @@ QPixmap EdgePiece(int piece)
             }
             image.setPixel(x, y, c);
         }
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // Draws a shape at every place it shows on a repeating tile, so that tiles join seamlessly.
@@ -222,7 +223,7 @@ template <typename Draw> void Wrapped(Draw draw)
 }
 
 // Cream paper with soft crayon dots and a few little stars.
-QPixmap BackgroundTile()
+QImage BackgroundTile()
 {
     QImage image(TileSize, TileSize, QImage::Format_RGB32);
     image.fill(QColor(0xff, 0xf5, 0xdc));
@@ -269,7 +270,7 @@ QPixmap BackgroundTile()
             p.fillPath(star, QColor(0xf7, 0xc3, 0x4e, 0xb0));
         });
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 } // namespace
@@ -286,7 +287,7 @@ FrameImages MakeFrameImages()
     return images;
 }
 
-QPixmap MakeCloseGlyph()
+QImage MakeCloseGlyph()
 {
     QImage image = MakeImage(32, 32);
     QPainter p(&image);
@@ -310,5 +311,5 @@ QPixmap MakeCloseGlyph()
     p.setBrush(QColor(255, 255, 255, 90));
     p.drawEllipse(QPointF(10, 8), 5.0, 2.6);
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }

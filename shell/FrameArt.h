@@ -4,9 +4,11 @@
 // button.
 #include "FramePainter.h"
 
-#include <QPixmap>
+#include <QImage>
 
+// Uses no fonts and no pixmaps, so it may run on any thread.
 FrameImages MakeFrameImages();
 
 // 32 x 32 with a transparent surround: its opaque pixels give the close button its shape.
-QPixmap MakeCloseGlyph();
+// Also safe on any thread.
+QImage MakeCloseGlyph();

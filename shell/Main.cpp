@@ -71,13 +71,12 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
     setPalette(palette);
     resize(DesignedWidth, DesignedHeight);
 
-    Images = MakeFrameImages();
+    pendingArt_ = std::async(std::launch::async, [] { return Art{MakeFrameImages(), MakeCloseGlyph()}; });
 
     BClose = new TKvShapedButton(this);
     IGameHost::BClose = BClose;
     BClose->setGeometry(DesignedCloseButton);
     BClose->setCursor(Qt::PointingHandCursor);
-    BClose->SetGlyph(MakeCloseGlyph());
     connect(BClose, &QAbstractButton::clicked, this, [this] { BCloseClick(BClose); });
     connect(BClose, &TKvShapedButton::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
@@ -188,8 +187,18 @@ void TForm1::LayOut()
 
 void TForm1::FormPaint(QObject *)
 {
+    TakeArt();
     QPainter painter(this);
     PaintFrame(painter, width(), height(), Images);
+}
+
+void TForm1::TakeArt()
+{
+    if (!pendingArt_.valid())
+        return;
+    Art art = pendingArt_.get();
+    Images = std::move(art.images);
+    BClose->SetGlyph(QPixmap::fromImage(std::move(art.closeGlyph)));
 }
 
 void TForm1::FormKeyDown(QObject *, int, Qt::KeyboardModifiers)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,8 +87,17 @@ private:
     void LayOut();
     QString LabelText(const char *key, const QString &defaultText) const;
 
+    // The pictures are drawn on a worker while the window starts; the first paint takes them.
+    struct Art
+    {
+        FrameImages images;
+        QImage closeGlyph;
+    };
+    void TakeArt();
+
     std::string programFolder_;
     bool shown_ = false;
+    std::future<Art> pendingArt_;
 };
 
 // State of the unit, one of each per process.

@@ -18,7 +18,7 @@ const QColor BottomLeft(0x50, 0, 0), BottomRight(0x60, 0, 0);
 const QColor BarLeft(0, 0x70, 0), BarRight(0, 0x80, 0);
 const QColor MiddleFirst(0, 0, 0x90), MiddleRest(0, 0, 0xa0);
 
-QPixmap Piece(QSize size, QColor colour, QColor mark = QColor(), QRect clear = QRect())
+QImage Piece(QSize size, QColor colour, QColor mark = QColor(), QRect clear = QRect())
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(colour);
@@ -27,7 +27,7 @@ QPixmap Piece(QSize size, QColor colour, QColor mark = QColor(), QRect clear = Q
     for (int y = clear.top(); y <= clear.bottom(); ++y)
         for (int x = clear.left(); x <= clear.right(); ++x)
             image.setPixelColor(x, y, Qt::transparent);
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 FrameImages TestImages()
@@ -47,15 +47,12 @@ FrameImages TestImages()
         middle.setPixelColor(x, 46, Qt::transparent), middle.setPixelColor(x, 47, Qt::transparent);
     // The ends leave the bar's inner part clear so the middle pieces show beside them; their
     // two lowest rows are clear so that the first tile row shows below the bar.
-    images.HList = {Piece(bar, BarLeft, QColor(), QRect(70, 0, 20, 48)), QPixmap::fromImage(middle),
+    images.HList = {Piece(bar, BarLeft, QColor(), QRect(70, 0, 20, 48)), middle,
                     Piece(bar, BarRight, QColor(), QRect(0, 0, 20, 48))};
     images.BList3 = {Piece(QSize(128, 128), Tile, TileCorner)};
-    for (QPixmap *p : {&images.HList[0], &images.HList[2]}) {
-        QImage image = p->toImage();
+    for (QImage *end : {&images.HList[0], &images.HList[2]})
         for (int x = 0; x < 90; ++x)
-            image.setPixelColor(x, 46, Qt::transparent), image.setPixelColor(x, 47, Qt::transparent);
-        *p = QPixmap::fromImage(image);
-    }
+            end->setPixelColor(x, 46, Qt::transparent), end->setPixelColor(x, 47, Qt::transparent);
     return images;
 }
 
@@ -161,17 +158,17 @@ void TestFramePainter::artHasTheFixedSizes()
 {
     const FrameImages images = MakeFrameImages();
     QCOMPARE(images.IList.size(), 5);
-    for (const QPixmap &piece : images.IList)
+    for (const QImage &piece : images.IList)
         QCOMPARE(piece.size(), QSize(10, 10));
     QCOMPARE(images.HList.size(), 3);
-    for (const QPixmap &piece : images.HList)
+    for (const QImage &piece : images.HList)
         QCOMPARE(piece.size(), QSize(90, 48));
     QCOMPARE(images.BList3.size(), 1);
     QCOMPARE(images.BList3[0].size(), QSize(128, 128));
     QVERIFY(!images.BList3[0].hasAlphaChannel());
 
     // The close picture is round: clear corners, solid middle.
-    const QImage glyph = MakeCloseGlyph().toImage();
+    const QImage glyph = MakeCloseGlyph();
     QCOMPARE(glyph.size(), QSize(32, 32));
     QCOMPARE(qAlpha(glyph.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(glyph.pixel(31, 31)), 0);

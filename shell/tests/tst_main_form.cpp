@@ -87,7 +87,10 @@ void TestMainForm::startsWithDefaultsOnAnEmptyFolder()
     QCOMPARE(form->Tag, IGameHost::ShellReadyTag);
     QVERIFY(ChildLockOn());
 
-    // Full screen, close button 28 pixels from the right edge and 78 from the top.
+    // Full screen, close button 28 pixels from the right edge and 78 from the top, its
+    // picture in place once the window has painted.
+    form->grab();
+    QVERIFY(!form->BClose->Glyph().isNull());
     QCOMPARE(form->geometry(), form->screen()->geometry());
     QCOMPARE(form->BClose->geometry(), QRect(form->width() - 89, 78, 61, 49));
 }
