@@ -327,6 +327,21 @@ private slots:
         form_ = reopened ? second : first;
     }
 
+    // Without a character nothing completes: the praise's wait gives up after 50 polls.
+    void praiseWithoutCompletion()
+    {
+        host_ = std::make_unique<TestHost>(false);
+        startGame();
+        form_->ExerciseResult = 7;
+        type("7");
+        QElapsedTimer clock;
+        clock.start();
+        form_->Timer1Timer();
+        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(form_->CorrectCount, 1);
+        QVERIFY(host_->BClose->isEnabled());
+    }
+
     void closeTellsTheShell()
     {
         startGame();
