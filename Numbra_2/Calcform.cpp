@@ -99,9 +99,11 @@ TFCalcForm::TFCalcForm(IGameHost *owner)
     const std::string language = MainIni->ReadString("Common", "Language", "EW");
     LabelsIni = std::make_unique<TIniFile>(AppDir + "labels_" + language + ".ini");
     VoicesIni = std::make_unique<TIniFile>(AppDir + "voices_" + language + ".ini");
-    Label1->setText(FromAnsi(LabelsIni->ReadString("Labels", CorrectCaptionKey, Ansi(CorrectCaptionDefault))));
+    Label1->setText(
+        FromAnsi(LabelsIni->ReadString("Labels", CorrectCaptionKey, Ansi(CorrectCaptionDefault))));
     Label1->adjustSize();
-    setRightAlignedText(Label2, FromAnsi(LabelsIni->ReadString("Labels", WrongCaptionKey, Ansi(WrongCaptionDefault))));
+    setRightAlignedText(
+        Label2, FromAnsi(LabelsIni->ReadString("Labels", WrongCaptionKey, Ansi(WrongCaptionDefault))));
 }
 
 TFCalcForm::~TFCalcForm()

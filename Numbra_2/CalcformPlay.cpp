@@ -72,8 +72,9 @@ void TFCalcForm::BuildExercise()
         ExerciseResult = x.Result;
         showExercise(operation);
     } catch (...) {
-        ShowMessage(Format("Viga tehte koostamisel: %d, %d, %d, %d. Teatage nendest numbritest programmi autorile.",
-                           operation, OperandA, OperandB, ExerciseResult));
+        ShowMessage(
+            Format("Viga tehte koostamisel: %d, %d, %d, %d. Teatage nendest numbritest programmi autorile.",
+                   operation, OperandA, OperandB, ExerciseResult));
     }
 }
 

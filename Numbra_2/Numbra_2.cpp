@@ -109,7 +109,8 @@ GAMEPLUGIN_EXPORT bool _FillButton(char *agentName, char *hint, char *intro, TBi
     return Calcform::FillButton(agentName, hint, intro, glyph);
 }
 
-GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character, std::string programFolder)
+GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character,
+                                         std::string programFolder)
 {
     return Calcform::OpenPackForm(hostForm, character, std::move(programFolder));
 }

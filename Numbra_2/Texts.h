@@ -10,8 +10,8 @@ std::string Ansi(const char *utf8);
 
 struct Phrase
 {
-    const char *key;     // voices key, also the recording's name: "Agent\<key>.wav"
-    const char *deflt;   // UTF-8
+    const char *key;   // voices key, also the recording's name: "Agent\<key>.wav"
+    const char *deflt; // UTF-8
 };
 
 inline constexpr Phrase Instruction{"C1", "Sisesta õige arv."};

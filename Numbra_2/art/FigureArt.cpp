@@ -11,9 +11,9 @@ constexpr int frameCount = 8;
 
 struct Pose
 {
-    qreal bodyX, bodyY;  // centre of the head
+    qreal bodyX, bodyY;      // centre of the head
     qreal leftArm, rightArm; // arm angles in degrees, 0 pointing straight down, 180 straight up
-    qreal tilt;          // head tilt
+    qreal tilt;              // head tilt
     bool happy;
 };
 

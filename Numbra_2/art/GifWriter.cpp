@@ -72,7 +72,8 @@ bool WriteLoopingGif(const QString &fileName, const std::vector<QImage> &frames,
     }
     EGifSetGifVersion(gif, true);
     const QSize size = frames.front().size();
-    bool ok = EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, map) == GIF_OK && putLoopExtension(gif);
+    bool ok =
+        EGifPutScreenDesc(gif, size.width(), size.height(), 8, 0, map) == GIF_OK && putLoopExtension(gif);
     for (std::size_t i = 0; ok && i < frames.size(); ++i)
         ok = putFrame(gif, frames[i], palette, delayCentiseconds);
     GifFreeMapObject(map);

@@ -6,10 +6,10 @@
 
 namespace {
 
-const QColor digitColours[10] = {
-    QColor(230, 57, 70),  QColor(247, 127, 0),  QColor(240, 190, 20), QColor(67, 170, 60),
-    QColor(20, 170, 160), QColor(30, 136, 229), QColor(94, 84, 220),  QColor(156, 60, 200),
-    QColor(230, 70, 150), QColor(170, 110, 50)};
+const QColor digitColours[10] = {QColor(230, 57, 70), QColor(247, 127, 0),  QColor(240, 190, 20),
+                                 QColor(67, 170, 60), QColor(20, 170, 160), QColor(30, 136, 229),
+                                 QColor(94, 84, 220), QColor(156, 60, 200), QColor(230, 70, 150),
+                                 QColor(170, 110, 50)};
 
 const QColor signColour(40, 70, 160);
 
@@ -44,7 +44,8 @@ QPainterPath signShape(Sign sign, qreal cx, qreal cy, qreal size)
     case Sign::Divide:
         return dot(cx, cy - size * 0.3, size * 0.18).united(dot(cx, cy + size * 0.3, size * 0.18));
     case Sign::Equal:
-        return roundedBar(cx, cy - size * 0.22, size, thick).united(roundedBar(cx, cy + size * 0.22, size, thick));
+        return roundedBar(cx, cy - size * 0.22, size, thick)
+            .united(roundedBar(cx, cy + size * 0.22, size, thick));
     }
     return {};
 }

@@ -98,9 +98,9 @@ private slots:
         QCOMPARE(form_->geometry().center(), form_->screen()->geometry().center());
         QCOMPARE(form_->Label1->text(), correctCaption);
         QCOMPARE(form_->Label2->text(), wrongCaption);
-        for (QLabel *hidden : {form_->Num1, form_->Num2, form_->Num3, form_->Num4, form_->Num5, form_->Num6,
-                               form_->Plus, form_->Minus, form_->Multi, form_->Divide, form_->Equal,
-                               form_->Question, form_->AStop})
+        for (QLabel *hidden :
+             {form_->Num1, form_->Num2, form_->Num3, form_->Num4, form_->Num5, form_->Num6, form_->Plus,
+              form_->Minus, form_->Multi, form_->Divide, form_->Equal, form_->Question, form_->AStop})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QCOMPARE(form_->Correct->geometry(), QRect(12, 252, 94, 118));
         QCOMPARE(form_->False->geometry(), QRect(508, 252, 96, 119));
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(int(form_->Plus->isVisible()) + form_->Minus->isVisible() + form_->Multi->isVisible() +
                      form_->Divide->isVisible(),
                  1);
-        const QList<int> got{left(form_->Num1), left(form_->Num2),  left(sign),
-                             left(form_->Num3), left(form_->Num4),  left(form_->Equal),
+        const QList<int> got{left(form_->Num1),     left(form_->Num2), left(sign),
+                             left(form_->Num3),     left(form_->Num4), left(form_->Equal),
                              left(form_->Question), left(form_->Num6)};
         QCOMPARE(got, lefts);
         QCOMPARE(form_->Num5->x(), form_->Question->x());
@@ -161,7 +161,8 @@ private slots:
         SetRandSeed(seed);
         form_->BuildExercise();
         QCOMPARE(recorder.Messages,
-                 QStringList{"Viga tehte koostamisel: 0, 3, 4, 7. Teatage nendest numbritest programmi autorile."});
+                 QStringList{
+                     "Viga tehte koostamisel: 0, 3, 4, 7. Teatage nendest numbritest programmi autorile."});
         // The game goes on with the exercise drawn.
         type("7");
         form_->Timer1Timer();
@@ -216,7 +217,8 @@ private slots:
         type(keys);
         form_->Timer1Timer();
         if (correct == 0) // a wrong answer keeps the exercise
-            QCOMPARE(QList<int>({form_->OperandA, form_->OperandB, form_->ExerciseResult}), exercise + QList<int>{result});
+            QCOMPARE(QList<int>({form_->OperandA, form_->OperandB, form_->ExerciseResult}),
+                     exercise + QList<int>{result});
         QCOMPARE(form_->CorrectCount, correct);
         QCOMPARE(form_->WrongCount, wrong);
         QCOMPARE(form_->CLabel->text(), QString::number(correct));
@@ -262,12 +264,13 @@ private slots:
         QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << QByteArray("7");
         QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << "" << QByteArray("\b");
         QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "" << QByteArray("\r");
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << QByteArray("\r");
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "" << QByteArray("\r");
         QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << "" << QByteArray("\x1b");
         QTest::newRow("Estonian letter") << int(Qt::Key_Adiaeresis) << 0 << "ä" << QByteArray("\xe4");
         QTest::newRow("Shift alone") << int(Qt::Key_Shift) << 0 << "" << QByteArray();
-        QTest::newRow("keypad Home (NumLock off)") << int(Qt::Key_Home) << int(Qt::KeypadModifier) << ""
-                                                   << QByteArray();
+        QTest::newRow("keypad Home (NumLock off)")
+            << int(Qt::Key_Home) << int(Qt::KeypadModifier) << "" << QByteArray();
     }
 
     void typedCharacters()
@@ -337,7 +340,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         form_->Timer1Timer();
-        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 7000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 7000,
+                 qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(form_->CorrectCount, 1);
         QVERIFY(host_->BClose->isEnabled());
     }

@@ -10,7 +10,8 @@ class TestNumLockX11 : public QObject
 private slots:
     void toggles()
     {
-        if (QGuiApplication::platformName() == QLatin1String("offscreen") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+            qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display");
         const bool before = NumLockState();
         for (bool wanted : {!before, before, true, true, false, false}) {

@@ -14,7 +14,8 @@ class TestPackage : public QObject
 private slots:
     void fillButton()
     {
-        const QString file = QDir(qEnvironmentVariable("TUVILA_BIN_DIR")).filePath(QStringLiteral("Numbra_2.bpl"));
+        const QString file =
+            QDir(qEnvironmentVariable("TUVILA_BIN_DIR")).filePath(QStringLiteral("Numbra_2.bpl"));
         HMODULE package = LoadPackage(QFile::encodeName(file).toStdString());
         QVERIFY(package);
         for (const char *name : {"_FillButton", "_OpenPackForm", "_Startup", "_ClosePackForm", "_FCalcForm"})

@@ -78,8 +78,8 @@ private slots:
         QTest::newRow("MaxNumber 0 is 5") << "MaxNumber=0" << 2 << 5 << 2 << 9 << 15;
         QTest::newRow("MaxNumber -5 is 5") << "MaxNumber=-5" << 2 << 5 << 2 << 9 << 15;
         QTest::newRow("MaxNumber 3 stays") << "MaxNumber=3" << 2 << 3 << 2 << 9 << 15;
-        QTest::newRow("Min = Max gives Min + 1") << "MinNumber=20 MaxNumber=20 MinMultiNumber=5 MaxMultiNumber=5"
-                                                  << 21 << 21 << 6 << 6 << 15;
+        QTest::newRow("Min = Max gives Min + 1")
+            << "MinNumber=20 MaxNumber=20 MinMultiNumber=5 MaxMultiNumber=5" << 21 << 21 << 6 << 6 << 15;
         QTest::newRow("Min > Max: negative span") << "MinNumber=20 MaxNumber=5" << 21 << 35 << 2 << 9 << 15;
         QTest::newRow("20 to 99") << "MinNumber=20 MaxNumber=99" << 21 << 99 << 2 << 9 << 15;
         QTest::newRow("Tehted 4: multiplication") << "Tehted=4" << 1 << 0 << 2 << 9 << 4;
@@ -135,7 +135,8 @@ private slots:
             seen |= 1 << operation;
         QCOMPARE(seen, operations);
         for (const auto &[operation, n] : count) // the operations in use come up equally often
-            QVERIFY2(std::abs(n - draws / int(count.size())) < draws / 10, qPrintable(QString::number(operation)));
+            QVERIFY2(std::abs(n - draws / int(count.size())) < draws / 10,
+                     qPrintable(QString::number(operation)));
         if (addLo <= addHi) {
             QCOMPARE(additive.lo, addLo);
             QCOMPARE(additive.hi, addHi);
