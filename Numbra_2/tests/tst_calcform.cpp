@@ -119,6 +119,9 @@ private slots:
         QTest::addColumn<QList<int>>("lefts"); // Num1 Num2 sign Num3 Num4 Equal Question Num6
         QTest::newRow("1 + 1") << QByteArray("Tehted=1 MinNumber=1 MaxNumber=2")
                                << QList<int>{4, -1, 84, 124, -1, 204, 244, -1};
+        QTest::newRow("two-digit times one-digit")
+            << QByteArray("Tehted=4 MinMultiNumber=10 MaxMultiNumber=10")
+            << QList<int>{4, 84, 164, 204, -1, 284, 324, -1};
         QTest::newRow("two two-digit numbers") << QByteArray("Tehted=8 MinMultiNumber=10 MaxMultiNumber=10")
                                                << QList<int>{4, 84, 164, 204, 284, 364, 404, -1};
     }
@@ -129,7 +132,9 @@ private slots:
         QFETCH(QList<int>, lefts);
         useSettings(settings.constData());
         startGame();
-        QLabel *sign = form_->Plus->isVisible() ? form_->Plus : form_->Divide;
+        QLabel *sign = form_->Plus->isVisible()    ? form_->Plus
+                       : form_->Multi->isVisible() ? form_->Multi
+                                                   : form_->Divide;
         QCOMPARE(int(form_->Plus->isVisible()) + form_->Minus->isVisible() + form_->Multi->isVisible() +
                      form_->Divide->isVisible(),
                  1);
