@@ -65,6 +65,8 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
 {
     // The task bar shows the application title alone.
     setWindowTitle(QGuiApplication::applicationDisplayName());
+    // Hints show even before the window manager has made the window active (kiosk sessions).
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Silver);
