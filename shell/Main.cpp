@@ -39,7 +39,7 @@ namespace {
 constexpr int DesignedWidth = 801;
 constexpr int DesignedHeight = 726;
 constexpr QRect DesignedCloseButton(712, 78, 61, 49);
-constexpr int CloseButtonRightGap = DesignedWidth - 712 - 61;
+constexpr int CloseButtonRightGap = DesignedWidth - DesignedCloseButton.right() - 1; // 28
 
 const QColor Silver(0xc0, 0xc0, 0xc0);
 const QColor TextColour(0x4a, 0x2a, 0x0e);
