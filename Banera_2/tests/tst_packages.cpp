@@ -194,24 +194,43 @@ void PackagesTest::exportsAndButton()
 
 void PackagesTest::playOneWord_data()
 {
-    exportsAndButton_data();
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Banera_2") << QByteArray("Banera_2") << true;
+    QTest::newRow("Zoopa_2") << QByteArray("Zoopa_2") << true;
+    QTest::newRow("Banera_2 without a character") << QByteArray("Banera_2") << false;
 }
 
-// The package's own pictures, a loaded character and the shell's completion handling: the
-// word is typed, praised, and the next picture follows once the praise has been spoken.
+// The package's own pictures and the shell's completion handling: the word is typed, praised,
+// and the next picture follows once the praise has been spoken. A character that is not
+// loaded speaks nothing, so there is nothing to wait for.
 void PackagesTest::playOneWord()
 {
     QFETCH(QByteArray, name);
+    QFETCH(bool, loaded);
     Package &p = package(name);
-    QWidget *window = open(p);
+    TAgentCharacter notLoaded;
+    TAgentCharacter *character = loaded ? character_ : &notLoaded;
+    QWidget *window = p.openPackForm(host_.get(), character, folder_.path().toStdString() + "/");
+    p.startup(character);
     QVERIFY(messages_.isEmpty());
     auto *word = window->findChild<QLabel *>();
     QVERIFY(word);
+    const int requests = character_->CurrentRequestId();
+    const QString whole = QString::fromLatin1(name == "Banera_2" ? "Aa" : "aa");
     type(window, QStringLiteral("aa"));
-    QTRY_COMPARE(word->text(), QString::fromLatin1(name == "Banera_2" ? "Aa" : "aa"));
-    QTRY_VERIFY(host_->AgentBusy);
-    QTRY_VERIFY_WITH_TIMEOUT(!host_->AgentBusy, 10000); // the praise was spoken
-    QTRY_COMPARE(word->text(), QString());
+    if (loaded) {
+        QTRY_COMPARE(word->text(), whole);
+        QTRY_VERIFY(host_->AgentBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(!host_->AgentBusy, 10000); // the praise was spoken
+        QTRY_COMPARE(word->text(), QString());
+    }
+    // The next picture takes the first letter of its word.
+    QTest::qWait(300);
+    type(window, QStringLiteral("a"));
+    QTRY_COMPARE(word->text(), whole.left(1));
+    QVERIFY(!host_->AgentBusy);
+    QCOMPARE(character_->CurrentRequestId() > requests, loaded);
     close(p);
 }
 
