@@ -18,8 +18,8 @@ GAMEPLUGIN_EXPORT bool _FillButton(char *agentName, char *hint, char *intro, TBi
     const std::string language = mainIni.ReadString("Common", "Language", "EW");
     const TIniFile labelsIni(game::AppDir + "labels_" + language + ".ini");
     const TIniFile voicesIni(game::AppDir + "voices_" + language + ".ini");
-    CopyToBuffer(intro, IntroBufferSize, voicesIni.ReadString("Voices", game::PackageName, game::IntroDefault),
-                 IntroBufferSize - 1);
+    CopyToBuffer(intro, IntroBufferSize,
+                 voicesIni.ReadString("Voices", game::PackageName, game::IntroDefault), IntroBufferSize - 1);
     CopyToBuffer(hint, HintBufferSize, labelsIni.ReadString("Labels", game::TitleKey, game::TitleDefault),
                  HintBufferSize - 1);
     CopyToBuffer(agentName, AgentNameBufferSize, game::AgentName, MaxCharacterNameLength);

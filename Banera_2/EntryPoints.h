@@ -3,6 +3,7 @@
 #include "GameHost.h"
 
 GAMEPLUGIN_EXPORT bool _FillButton(char *agentName, char *hint, char *intro, TBitmap *glyph);
-GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character, std::string programFolder);
+GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character,
+                                         std::string programFolder);
 GAMEPLUGIN_EXPORT void _Startup(TAgentCharacter *character);
 GAMEPLUGIN_EXPORT void _ClosePackForm();

@@ -3,11 +3,11 @@
 #include "AgentLink.h"
 #include "AgentPhrases.h"
 #include "KeyRules.h"
+#include "PackageGlobals.h"
 #include "Paths.h"
 #include "TFMathForm.h"
 #include "TIniFile.h"
 #include "TKvThread.h"
-#include "PackageGlobals.h"
 
 namespace PICGAME_NS {
 

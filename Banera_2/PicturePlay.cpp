@@ -45,7 +45,9 @@ bool TFMathForm::showPicture()
     int number = 0;
     if (!findFittingWord(number) || Caption.empty()) {
         Caption.clear();
-        AgentSpeak(VoicesIni->ReadString("Voices", NoWordPhrase, PhraseDefault(NoWordPhrase)) + IntToStr(number), "");
+        AgentSpeak(VoicesIni->ReadString("Voices", NoWordPhrase, PhraseDefault(NoWordPhrase)) +
+                       IntToStr(number),
+                   "");
         return false;
     }
     LetterPos = 1;
@@ -144,8 +146,8 @@ bool TFMathForm::TakeKey(TKvThread *thread, char typed)
 // so its completion cannot slip in before the wait begins.
 bool TFMathForm::WaitForPraise(TKvThread *thread)
 {
-    for (int polls = 0; polls < PraiseWaitPolls && AgentBusyPtr->load() && GameRunning && !thread->Terminated();
-         ++polls)
+    for (int polls = 0;
+         polls < PraiseWaitPolls && AgentBusyPtr->load() && GameRunning && !thread->Terminated(); ++polls)
         QThread::msleep(100);
     return GameRunning && !thread->Terminated();
 }

@@ -22,7 +22,8 @@ inline constexpr const char *PackageName = AnimalVariant ? "Zoopa_2" : "Banera_2
 inline constexpr const char *ResourceRoot = AnimalVariant ? ":/Zoopa_2/" : ":/Banera_2/";
 
 inline constexpr const char *TitleKey = AnimalVariant ? "10" : "30";
-inline constexpr const char *TitleDefault = AnimalVariant ? "Piltide m\xF5istatamine" : "Lippude m\xF5istatamine";
+inline constexpr const char *TitleDefault =
+    AnimalVariant ? "Piltide m\xF5istatamine" : "Lippude m\xF5istatamine";
 inline constexpr const char *IntroDefault =
     "Otsi \xFCles \xF5iged klahvid ja kirjuta pildi alla, mida sa n\xE4\x65\x64.";
 inline constexpr const char *AgentName = "Peedy";

@@ -79,17 +79,14 @@ int main(int argc, char *argv[])
         return 1;
 
     const Set sets[] = {
-        {"five", "5", {1, 2, 3, 4, 5}},
-        {"one", "1", {1}},
-        {"empty", "0", {}},
-        {"nostring", nullptr, {1}},
-        {"gap", "2", {1}},
+        {"five", "5", {1, 2, 3, 4, 5}}, {"one", "1", {1}}, {"empty", "0", {}},
+        {"nostring", nullptr, {1}},     {"gap", "2", {1}},
     };
     for (const Set &set : sets) {
         QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
         for (int n : set.pictures)
-            qrc += "  <file alias=\"GIF/" + QByteArray::number(n) + ".gif\">pictures/" + QByteArray::number(n) +
-                   ".gif</file>\n";
+            qrc += "  <file alias=\"GIF/" + QByteArray::number(n) + ".gif\">pictures/" +
+                   QByteArray::number(n) + ".gif</file>\n";
         if (set.count) {
             const QString countFile = QStringLiteral("pictures/%1.999").arg(QLatin1String(set.name));
             if (!writeText(out.filePath(countFile), set.count))

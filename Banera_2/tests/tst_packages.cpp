@@ -97,7 +97,8 @@ void PackagesTest::initTestCase()
     const std::string dir = folder_.path().toStdString() + "/";
     for (Package &p : packages_) {
         for (int n = 1; n <= p.pictures; ++n)
-            TIniFile(dir + "labels_EW.ini").WriteString(p.wordSection, std::to_string(n), p.name[0] == 'B' ? "Aa" : "aa");
+            TIniFile(dir + "labels_EW.ini")
+                .WriteString(p.wordSection, std::to_string(n), p.name[0] == 'B' ? "Aa" : "aa");
     }
 
     SetShowMessageHook([this](const std::string &text) { messages_ << QString::fromStdString(text); });
@@ -255,8 +256,9 @@ void PackagesTest::repeatedOpenAndClose()
     cycle(50);
     QTest::qWait(200);
     const long after = residentKilobytes();
-    qInfo("50 openings: resident memory %ld kB -> %ld kB (%+ld kB), threads %d -> %d, windows %d -> %d", before,
-          after, after - before, threads, threadCount(), windows, int(QApplication::topLevelWidgets().size()));
+    qInfo("50 openings: resident memory %ld kB -> %ld kB (%+ld kB), threads %d -> %d, windows %d -> %d",
+          before, after, after - before, threads, threadCount(), windows,
+          int(QApplication::topLevelWidgets().size()));
     QVERIFY(messages_.isEmpty());
     QVERIFY(threadCount() <= threads); // idle pool threads may even have expired meanwhile
     QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);

@@ -100,7 +100,8 @@ private slots:
 
 private:
     void mapPictures(const char *set);
-    void writeValue(const char *file, const std::string &section, const std::string &key, const std::string &value);
+    void writeValue(const char *file, const std::string &section, const std::string &key,
+                    const std::string &value);
     void writeWords(const std::vector<std::string> &words);
     TFMathForm *openGame();
     TFMathForm *startGame();
@@ -239,7 +240,8 @@ void PictureGameTest::keyRules()
     QFETCH(QByteArray, word);
     QFETCH(bool, rightForFlags);
     QFETCH(bool, rightForAnimals);
-    QCOMPARE(IsRightLetter(char(typed), letterPos, word.toStdString()), AnimalVariant ? rightForAnimals : rightForFlags);
+    QCOMPARE(IsRightLetter(char(typed), letterPos, word.toStdString()),
+             AnimalVariant ? rightForAnimals : rightForFlags);
 }
 
 void PictureGameTest::keyBytes_data()
@@ -272,9 +274,9 @@ void PictureGameTest::keyBytes()
 
 void PictureGameTest::letterSoundStems()
 {
-    const std::pair<char, const char *> cases[] = {{'\xF5', "1"}, {'\xD5', "1"}, {'\xE4', "2"}, {'\xC4', "2"},
-                                                   {'\xF6', "3"}, {'\xFC', "4"}, {'\xDC', "4"}, {'\xE5', "5"},
-                                                   {'\xC5', "5"}, {'k', "k"},    {'K', "K"},    {'\xF0', "\xF0"}};
+    const std::pair<char, const char *> cases[] = {
+        {'\xF5', "1"}, {'\xD5', "1"}, {'\xE4', "2"}, {'\xC4', "2"}, {'\xF6', "3"}, {'\xFC', "4"},
+        {'\xDC', "4"}, {'\xE5', "5"}, {'\xC5', "5"}, {'k', "k"},    {'K', "K"},    {'\xF0', "\xF0"}};
     for (const auto &[letter, stem] : cases)
         QCOMPARE(LetterSoundStem(letter), std::string(stem));
 }
@@ -287,14 +289,22 @@ void PictureGameTest::agentChoices_data()
     QTest::addColumn<QString>("animation");
     QTest::addColumn<QString>("phrase");
 
-    QTest::newRow("9, lowest picks") << 9 << 0 << 0 << "Pleased" << "3";
-    QTest::newRow("9, 24") << 9 << 24 << 24 << "Pleased" << "3";
-    QTest::newRow("9, 25") << 9 << 25 << 25 << "Surprised" << "4";
-    QTest::newRow("9, 49 / 74") << 9 << 49 << 74 << "Surprised" << "4";
-    QTest::newRow("9, 50 / 75") << 9 << 50 << 75 << "Acknowledge" << "5";
-    QTest::newRow("1, 99") << 1 << 99 << 99 << "Acknowledge" << "5";
-    QTest::newRow("10") << 10 << 0 << 0 << "Congratulate" << "2";
-    QTest::newRow("25") << 25 << 99 << 99 << "Congratulate" << "2";
+    QTest::newRow("9, lowest picks") << 9 << 0 << 0 << "Pleased"
+                                     << "3";
+    QTest::newRow("9, 24") << 9 << 24 << 24 << "Pleased"
+                           << "3";
+    QTest::newRow("9, 25") << 9 << 25 << 25 << "Surprised"
+                           << "4";
+    QTest::newRow("9, 49 / 74") << 9 << 49 << 74 << "Surprised"
+                                << "4";
+    QTest::newRow("9, 50 / 75") << 9 << 50 << 75 << "Acknowledge"
+                                << "5";
+    QTest::newRow("1, 99") << 1 << 99 << 99 << "Acknowledge"
+                           << "5";
+    QTest::newRow("10") << 10 << 0 << 0 << "Congratulate"
+                        << "2";
+    QTest::newRow("25") << 25 << 99 << 99 << "Congratulate"
+                        << "2";
 }
 
 void PictureGameTest::agentChoices()
@@ -322,8 +332,10 @@ void PictureGameTest::fillButtonDefaults()
     QPixmap glyph;
     QVERIFY(_FillButton(agentName, hint, intro, &glyph));
     QCOMPARE(std::string(agentName), std::string("Peedy"));
-    QCOMPARE(std::string(hint), std::string(AnimalVariant ? "Piltide m\xF5istatamine" : "Lippude m\xF5istatamine"));
-    QCOMPARE(std::string(intro), std::string("Otsi \xFCles \xF5iged klahvid ja kirjuta pildi alla, mida sa n\xE4\x65\x64."));
+    QCOMPARE(std::string(hint),
+             std::string(AnimalVariant ? "Piltide m\xF5istatamine" : "Lippude m\xF5istatamine"));
+    QCOMPARE(std::string(intro),
+             std::string("Otsi \xFCles \xF5iged klahvid ja kirjuta pildi alla, mida sa n\xE4\x65\x64."));
     QCOMPARE(glyph.size(), QSize(36, 37));
     QVERIFY(!FMathForm);
 }
@@ -361,7 +373,8 @@ void PictureGameTest::fontAndCharset_data()
     QTest::newRow("empty face") << QByteArray("") << QByteArray("-") << designed << 186;
     QTest::newRow("charset 0") << QByteArray("Arial") << QByteArray("0") << "Arial" << 0;
     QTest::newRow("charset 300") << QByteArray("Arial") << QByteArray("300") << "Arial" << 44;
-    QTest::newRow("charset -5 keeps the face rule") << QByteArray("Script") << QByteArray("-5") << "Script" << 255;
+    QTest::newRow("charset -5 keeps the face rule")
+        << QByteArray("Script") << QByteArray("-5") << "Script" << 255;
 }
 
 void PictureGameTest::fontAndCharset()
@@ -484,7 +497,8 @@ void PictureGameTest::praiseByWordLength()
     } else {
         QVERIFY(play.text == "Pleased" || play.text == "Surprised" || play.text == "Acknowledge");
         const QString file = QString::fromStdString(speak.file);
-        QVERIFY2(file == dir + "/Agent/03.wav" || file == dir + "/Agent/04.wav" || file == dir + "/Agent/05.wav",
+        QVERIFY2(file == dir + "/Agent/03.wav" || file == dir + "/Agent/04.wav" ||
+                     file == dir + "/Agent/05.wav",
                  qPrintable(file));
         QCOMPARE(speak.text, PhraseDefault(file.mid(file.size() - 5, 1).toStdString()));
     }
@@ -497,7 +511,8 @@ void PictureGameTest::wordLengthFilter_data()
 
     QTest::newRow("4") << QByteArray("4") << QStringList{"kass", "hiir"};
     QTest::newRow("5") << QByteArray("5") << QStringList{"kass", "koera", "hiir"};
-    QTest::newRow("99") << QByteArray("99") << QStringList{"kass", "koera", "hiir", "jaanalind ja kaelkirjak"};
+    QTest::newRow("99") << QByteArray("99")
+                        << QStringList{"kass", "koera", "hiir", "jaanalind ja kaelkirjak"};
     QTest::newRow("default 20") << QByteArray("-") << QStringList{"kass", "koera", "hiir"};
 }
 
@@ -598,12 +613,12 @@ void PictureGameTest::hintAfterIdle_data()
     QTest::addColumn<QString>("fileOnDisk");
     QTest::addColumn<QByteArray>("letter");
 
-    QTest::newRow("a umlaut, long name") << QByteArray("\xE4ge") << 1 << "2.wav"
-                                         << QByteArray(AnimalVariant ? "\xE4" : "\xC4");
-    QTest::newRow("a umlaut, short sound") << QByteArray("\xE4ge") << 2 << "2_3.wav"
-                                           << QByteArray(AnimalVariant ? "\xE4" : "\xC4");
-    QTest::newRow("k, file in small letters") << QByteArray("kass") << 1 << "k.wav"
-                                              << QByteArray(AnimalVariant ? "k" : "K");
+    QTest::newRow("a umlaut, long name")
+        << QByteArray("\xE4ge") << 1 << "2.wav" << QByteArray(AnimalVariant ? "\xE4" : "\xC4");
+    QTest::newRow("a umlaut, short sound")
+        << QByteArray("\xE4ge") << 2 << "2_3.wav" << QByteArray(AnimalVariant ? "\xE4" : "\xC4");
+    QTest::newRow("k, file in small letters")
+        << QByteArray("kass") << 1 << "k.wav" << QByteArray(AnimalVariant ? "k" : "K");
 }
 
 void PictureGameTest::hintAfterIdle()
