@@ -4,9 +4,10 @@
 #include "ChildLock.h"
 #include "CodePage.h"
 #include "FrameArt.h"
+#include "TAgentCharacter.h"
+#include "TMSAgent.h"
 #include "TKvShapedButton.h"
 
-#include <QCloseEvent>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -73,6 +74,11 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
     setPalette(palette);
     resize(DesignedWidth, DesignedHeight);
 
+    MSAgent1 = new TMSAgent(this);
+    MSAgent1->OnRequestComplete = [this](QObject *sender, int requestId, int status) {
+        MSAgent1RequestComplete(sender, requestId, status);
+    };
+
     pendingArt_ = std::async(std::launch::async, [] { return Art{MakeFrameImages(), MakeCloseGlyph()}; });
 
     BClose = new TKvShapedButton(this);
@@ -100,8 +106,12 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
     FormCreate(this);
 }
 
+// Also when the form goes without a close (tests, benchmarks): game windows first, then the
+// packages whose code they run.
 TForm1::~TForm1()
 {
+    UnloadPackages();
+    CurrentCharacter = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -203,49 +213,6 @@ void TForm1::TakeArt()
     BClose->SetGlyph(QPixmap::fromImage(std::move(art.closeGlyph)));
 }
 
-void TForm1::FormKeyDown(QObject *, int, Qt::KeyboardModifiers)
-{
-}
-
-void TForm1::FormMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-}
-
-void TForm1::BCloseClick(QObject *)
-{
-    close();
-}
-
-// Refuses a second close while one is running; the close turns the child lock off.
-void TForm1::FormClose(QObject *, TCloseAction &Action)
-{
-    if (ShuttingDown) {
-        Action = caNone;
-        return;
-    }
-    BClose->setEnabled(false);
-    ShuttingDown = true;
-    SetChildLock(false, this);
-    Action = caFree;
-}
-
-void TForm1::LoadGamePackage(const std::string &)
-{
-}
-
-void TForm1::AgentStart()
-{
-}
-
-void TForm1::Greeting()
-{
-}
-
-void TForm1::WMGameClosed()
-{
-    GameForm = nullptr;
-}
-
 bool TForm1::event(QEvent *event)
 {
     if (event->type() == GameClosedEventType()) {
@@ -278,19 +245,6 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::paintEvent(QPaintEvent *)
 {
     FormPaint(this);
-}
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    TCloseAction action = caHide;
-    FormClose(this, action);
-    if (action == caNone) {
-        event->ignore();
-        return;
-    }
-    if (action == caFree)
-        setAttribute(Qt::WA_DeleteOnClose);
-    event->accept();
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

@@ -10,13 +10,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
+class TAgentCharacter;
 class TKvShapedButton;
+class TMSAgent;
 
 namespace Main {
 
@@ -35,6 +38,7 @@ public:
     QWidget *HostWidget() override { return this; }
 
     // Components.
+    TMSAgent *MSAgent1 = nullptr;
     // Also IGameHost::BClose, which is the same button seen by the games as a plain widget.
     TKvShapedButton *BClose = nullptr;
     QLabel *Title = nullptr;
@@ -52,12 +56,23 @@ public:
     void FormPaint(QObject *Sender);
     void FormCreate(QObject *Sender);
     void FormMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MSAgent1RequestComplete(QObject *Sender, int RequestID, int Status);
+    void ModButtonClick(QObject *Sender);
 
-    // Start-up steps that the plug-in host and the agent control carry out.
+    // The plug-in host (PluginHost.cpp).
     void LoadGamePackage(const std::string &FileName);
+    void CloseCurrentGame();
+    void EnableGameButtons(bool Enable);
+    void WMGameClosed();
+
+    // The agent control (AgentControl.cpp).
     void AgentStart();
     void Greeting();
-    void WMGameClosed();
+    void SwitchCharacter(const std::string &Name);
+    // Waits until the character's latest request has completed, pumping messages. Only the
+    // goodbye's wait goes on when shutdown has begun.
+    void WaitForAgent(bool EndOnShutdown = true);
+    void Goodbye();
 
     // State shared by start-up, the plug-in host and the agent control.
     int LastRequestId = 0;
@@ -87,6 +102,20 @@ private:
     void LayOut();
     QString LabelText(const char *key, const QString &defaultText) const;
 
+    bool GameFormOpen() const;
+    void BringGameToFront();
+    void AddGameButton(int slot, const char *hint, const TBitmap &glyph);
+    void RunClickBlock(int slot);
+    void ShowStep(int level, int step);
+    void FreeGameWindows();
+    void UnloadPackages();
+    void DeferClose();
+    void RunDeferredClose();
+
+    bool LoadCharacter(const std::string &id, const std::string &fileName);
+    void UseNoCharacter();
+    void SpeakPhrase(const std::string &text, const std::string &recording);
+
     // The pictures are drawn on a worker while the window starts; the first paint takes them.
     struct Art
     {
@@ -98,6 +127,9 @@ private:
     std::string programFolder_;
     bool shown_ = false;
     std::future<Art> pendingArt_;
+    std::unique_ptr<TAgentCharacter> noCharacter_; // stands in while no character is loaded
+    bool closeApproved_ = false;                   // the close runs now, not deferred
+    QMetaObject::Connection deferredClose_;
 };
 
 // State of the unit, one of each per process.
@@ -107,6 +139,7 @@ extern std::string LanguageCode;
 extern std::unique_ptr<TIniFile> MainIni;
 extern std::unique_ptr<TIniFile> VoicesIni;
 extern std::unique_ptr<TIniFile> LabelsIni;
+extern TAgentCharacter *CurrentCharacter;
 extern std::string CurrentCharacterName;
 extern bool RobbyIntroDue;
 extern QPointer<QWidget> GameForm;
@@ -114,6 +147,10 @@ extern FillButtonFn FillButtonProc;
 extern OpenPackFormFn OpenPackFormProc;
 extern StartupFn StartupProc;
 extern ClosePackFormFn ClosePackFormProc;
+
+// Sees every phrase the shell speaks, just after it was queued (text in code page 1257,
+// recording as written); for tests.
+extern std::function<void(const std::string &text, const std::string &recording)> SpeakHook;
 
 // The game packages of a folder ("*_2.bpl" in any letter case), in the order the file system
 // lists them.
