@@ -250,6 +250,8 @@ void CharacterActor::beginPhase()
     phaseTimer_.start(phases_[phase_].durationMs);
     if (visible_ && !frameTimer_.isActive())
         frameTimer_.start();
+    KeepOnTop(&window_);
+    KeepOnTop(&balloon_);
     tick();
 }
 

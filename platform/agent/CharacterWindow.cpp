@@ -57,3 +57,10 @@ void CharacterWindow::paintEvent(QPaintEvent *event)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(event->rect(), frame_, event->rect());
 }
+
+void KeepOnTop(QWidget *window)
+{
+    // The offscreen platform cannot restack and warns on every call.
+    if (window->isVisible() && ShapedWindows())
+        window->raise();
+}

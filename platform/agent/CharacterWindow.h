@@ -10,6 +10,10 @@
 // False where windows have no shape (the offscreen platform of the tests): masks are skipped there.
 bool ShapedWindows();
 
+// Without a window manager nothing keeps the always-on-top hint, and a game window opened later
+// would cover the character: restack it above the others whenever it starts to act.
+void KeepOnTop(QWidget *window);
+
 class CharacterWindow : public QWidget
 {
 public:

@@ -54,6 +54,7 @@ void SpeechBalloon::ShowText(const QString &text, const QRect &figure)
     render(text, above, tailX);
     move(x, y);
     show();
+    KeepOnTop(this);
 }
 
 void SpeechBalloon::render(const QString &text, bool tailDown, int tailX)
