@@ -1,12 +1,382 @@
-// The shell's plug-in host driving the test game end to end.
+// The shell's plug-in host driving the test game end to end: discovery and the button column,
+// the click sequence, the close handshake, failing games and the shutdown. Each test copies the
+// variants of the test game it needs into a program folder of its own; the game logs its calls
+// into "testgame.log" there.
 #include "ShellFixture.h"
 
+#include "Application.h"
+#include "TAgentCharacter.h"
+#include "TKvShapedButton.h"
+#include "TMSAgent.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <QTestEventLoop>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <memory>
+
+using Main::TForm1;
 
 class TestPluginHost : public QObject
 {
     Q_OBJECT
+private slots:
+    void initTestCase() { UseQuickSilentAgent(); }
+    void init();
+    void cleanup();
+
+    void packagesGetButtonsInListingOrder();
+    void clickSequenceAndHandshake();
+    void debugMessagesFollowTheLevel_data();
+    void debugMessagesFollowTheLevel();
+    void failingOrMissingEntryPoints_data();
+    void failingOrMissingEntryPoints();
+    void atMostTwentyNineGames();
+    void closeFromOutsideWaitsForTheClick();
+
+private:
+    void AddPackage(const QString &fileName, const QString &variant = "TestGame_2");
+    TForm1 *Start();
+    int SlotOf(const QString &fileName) const;
+    qint64 Click(int slot);
+    QStringList TakeLog();
+    QStringList Listed(const QStringList &names) const;
+    bool StillLoaded(const QString &fileName) const;
+
+    std::unique_ptr<ShellFolder> folder_;
+    std::unique_ptr<SpeechRecorder> speech_;
+    QPointer<TForm1> form_;
+    int logTaken_ = 0;
 };
+
+namespace {
+
+QStringList Calls(const QString &game, const QStringList &entryPoints)
+{
+    QStringList lines;
+    for (const QString &entryPoint : entryPoints)
+        lines << game + ' ' + entryPoint;
+    return lines;
+}
+
+} // namespace
+
+void TestPluginHost::init()
+{
+    folder_ = std::make_unique<ShellFolder>();
+    speech_ = std::make_unique<SpeechRecorder>();
+    logTaken_ = 0;
+}
+
+void TestPluginHost::cleanup()
+{
+    SetShowMessageHook(nullptr);
+    delete form_.data(); // a form that was not closed still frees the game windows and packages
+    speech_.reset();
+    folder_.reset();
+}
+
+void TestPluginHost::AddPackage(const QString &fileName, const QString &variant)
+{
+    QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_DIR) + variant + ".bpl", folder_->FilePath(fileName)));
+}
+
+TForm1 *TestPluginHost::Start()
+{
+    form_ = StartShell(*folder_);
+    return form_;
+}
+
+int TestPluginHost::SlotOf(const QString &fileName) const
+{
+    for (int s = 1; s < form_->PackageCount; ++s)
+        if (QString::fromStdString(form_->PackageFiles[s]) == fileName)
+            return s;
+    return 0;
+}
+
+qint64 TestPluginHost::Click(int slot)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TKvShapedButton *button = form_->GameButtons[slot];
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    return clock.elapsed();
+}
+
+// The game's calls since the last look.
+QStringList TestPluginHost::TakeLog()
+{
+    QFile file(folder_->FilePath("testgame.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList all = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList fresh = all.mid(logTaken_);
+    logTaken_ = all.size();
+    return fresh;
+}
+
+// The names, in the order the file system lists them.
+QStringList TestPluginHost::Listed(const QStringList &names) const
+{
+    QStringList order;
+    DIR *dir = opendir(QFile::encodeName(folder_->FilePath(".")).constData());
+    while (const dirent *entry = dir ? readdir(dir) : nullptr)
+        if (names.contains(QFile::decodeName(entry->d_name)))
+            order << QFile::decodeName(entry->d_name);
+    if (dir)
+        closedir(dir);
+    return order;
+}
+
+bool TestPluginHost::StillLoaded(const QString &fileName) const
+{
+    void *module = dlopen(QFile::encodeName(folder_->FilePath(fileName)).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (module)
+        dlclose(module);
+    return module != nullptr;
+}
+
+// Usable packages get their buttons in the order of the directory listing; a package that does
+// not load, lacks _FillButton or fails in it gets none and leaves its slot to the next one.
+void TestPluginHost::packagesGetButtonsInListingOrder()
+{
+    const QStringList games = {"Alpha_2.bpl", "Beta_2.bpl", "Gamma_2.bpl"};
+    for (const QString &game : games)
+        AddPackage(game);
+    AddPackage("Delta_2.bpl", "TestGameNoFill_2");
+    AddPackage("Epsilon_2.bpl");
+    folder_->Write("Junk_2.bpl", "not a library");
+    folder_->Write("testgame.ini", "[Alpha_2]\r\nHint=M\xe4ng \xf5ues\r\n[Epsilon_2]\r\nThrow=_FillButton\r\n");
+    folder_->AddCharacters();
+    Start();
+
+    const QStringList order = Listed(games);
+    QCOMPARE(form_->PackageCount, 4);
+    for (int s = 1; s <= 3; ++s) {
+        const TKvShapedButton *button = form_->GameButtons[s];
+        const QString game = order[s - 1];
+        QCOMPARE(QString::fromStdString(form_->PackageFiles[s]), game);
+        QCOMPARE(button->geometry(), QRect(24, 70 + 60 * (s - 1), 61, 49));
+        QCOMPARE(button->Tag, s);
+        QCOMPARE(button->GroupIndex(), 1);
+        QVERIFY(!button->AllowAllUp);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->Glyph().size(), QSize(40, 40));
+        QCOMPARE(button->Hint(), game == "Alpha_2.bpl" ? QStringLiteral("Mäng õues") : game.chopped(4));
+    }
+    QCOMPARE(form_->GameButtons[4], nullptr);
+    QStringList filled;
+    for (const QString &game : Listed(games + QStringList{"Epsilon_2.bpl"}))
+        filled << game.chopped(4) + " _FillButton";
+    QCOMPARE(TakeLog(), filled);
+
+    // The greeting points at the top of the column.
+    QTRY_VERIFY(Main::CurrentCharacter->Left() < form_->GameButtons[1]->geometry().right() + 40);
+
+    CloseShell(form_);
+    for (const QString &game : games)
+        QVERIFY2(!StillLoaded(game), qPrintable(game));
+    QVERIFY(StillLoaded("Delta_2.bpl"));
+    QVERIFY(StillLoaded("Epsilon_2.bpl"));
+}
+
+// A click closes the open game, opens the chosen one centred on the shell and starts it; the
+// introduction comes at a game's first click only. A window the game closed itself is not
+// asked to close again. At shutdown nothing starts a click any more.
+void TestPluginHost::clickSequenceAndHandshake()
+{
+    AddPackage("Alpha_2.bpl");
+    AddPackage("Beta_2.bpl");
+    folder_->Write("testgame.ini", "[Beta_2]\r\nCloseSelf=1\r\n");
+    folder_->AddCharacters();
+    Start();
+    const int alpha = SlotOf("Alpha_2.bpl"), beta = SlotOf("Beta_2.bpl");
+    TakeLog();
+    speech_->phrases.clear();
+
+    QVERIFY(Click(alpha) >= 1000);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_FillButton", "_OpenPackForm", "_Startup"}));
+    QPointer<QWidget> first = Main::GameForm;
+    QVERIFY(first && first->isVisible());
+    QCOMPARE(first->pos(), QPoint(form_->width() / 2 - 150, form_->height() / 2 - 100));
+    QCOMPARE(form_->Tag, IGameHost::ShellReadyTag);
+    QVERIFY(form_->GameButtons[alpha]->Down() && !form_->GameButtons[beta]->Down());
+    QVERIFY(form_->GameButtons[alpha]->isEnabled() && form_->GameButtons[beta]->isEnabled());
+    QVERIFY(form_->BClose->isEnabled());
+    QCOMPARE(speech_->phrases.size(), 1);
+    QCOMPARE(speech_->phrases[0].text, QStringLiteral("Intro of Alpha_2"));
+    QCOMPARE(speech_->phrases[0].recording, folder_->Path() + "Agent\\Alpha_2.wav");
+    QCOMPARE(form_->LastRequestId, speech_->phrases[0].requestId);
+
+    QVERIFY(Click(alpha) >= 1000);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_ClosePackForm", "~window", "_FillButton", "_OpenPackForm", "_Startup"}));
+    QVERIFY(first.isNull());
+    QVERIFY(Main::GameForm && Main::GameForm->isVisible());
+    QCOMPARE(speech_->phrases.size(), 1);
+
+    Click(beta);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_ClosePackForm", "~window"}) +
+                            Calls("Beta_2", {"_FillButton", "_OpenPackForm", "_Startup"}));
+    QCOMPARE(speech_->phrases.size(), 2);
+    QCOMPARE(speech_->phrases[1].recording, folder_->Path() + "Agent\\Beta_2.wav");
+    QTRY_COMPARE(form_->Tag, IGameHost::GameClosedTag); // closed by itself
+    QCOMPARE(TakeLog(), Calls("Beta_2", {"~window"}));
+
+    // During the goodbye: buttons off, a click does nothing, a second close is refused.
+    bool buttonsOff = false, clickIgnored = false, closeRefused = false;
+    speech_->onPhrase = [&](const SpokenPhrase &) {
+        buttonsOff = !form_->GameButtons[alpha]->isEnabled() && !form_->GameButtons[beta]->isEnabled() &&
+                     !form_->BClose->isEnabled();
+        form_->ModButtonClick(form_->GameButtons[alpha]);
+        clickIgnored = TakeLog().isEmpty();
+        form_->BCloseClick(form_->BClose);
+        form_->close();
+        closeRefused = form_->isVisible();
+    };
+    CloseShell(form_);
+    QVERIFY(buttonsOff);
+    QVERIFY(clickIgnored);
+    QVERIFY(closeRefused);
+    QCOMPARE(TakeLog(), QStringList()); // the closed game is not asked to close
+    QCOMPARE(form_->Tag, IGameHost::ShellReadyTag);
+    QVERIFY(!StillLoaded("Alpha_2.bpl") && !StillLoaded("Beta_2.bpl"));
+}
+
+void TestPluginHost::debugMessagesFollowTheLevel_data()
+{
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QStringList>("trace");
+    const QString fill = "Alpha_2 _FillButton", open = "Alpha_2 _OpenPackForm", start = "Alpha_2 _Startup";
+    QTest::newRow("none") << QByteArray() << QStringList{fill, open, start};
+    QTest::newRow("1") << QByteArray("1") << QStringList{fill, open, start};
+    QTest::newRow("2") << QByteArray("2") << QStringList{"1. samm", fill, open, start};
+    QTest::newRow("5") << QByteArray("5")
+                       << QStringList{"1. samm", "2. samm", "4. samm", fill, open, "3. samm", start};
+    QTest::newRow("10") << QByteArray("10")
+                        << QStringList{"1. samm", "2. samm", "4. samm", fill,      "5. samm", open,
+                                       "3. samm", "6. samm", "7. samm", "8. samm", start,     "9. samm"};
+}
+
+// The messages interleave with the game's calls; the level is read at the click.
+void TestPluginHost::debugMessagesFollowTheLevel()
+{
+    QFETCH(QByteArray, level);
+    QFETCH(QStringList, trace);
+    AddPackage("Alpha_2.bpl");
+    Start();
+    TakeLog();
+    if (!level.isEmpty())
+        folder_->Write("tuvilo_2.ini", "[Translations]\r\nTest=" + level + "\r\n");
+    QStringList seen;
+    SetShowMessageHook([&](const std::string &text) { seen << TakeLog() << QString::fromStdString(text); });
+    Click(1);
+    seen << TakeLog();
+    QCOMPARE(seen, trace);
+}
+
+void TestPluginHost::failingOrMissingEntryPoints_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<QStringList>("clickCalls");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("introduced");
+    QTest::addColumn<QStringList>("closeCalls");
+
+    const QString F = "_FillButton", O = "_OpenPackForm", S = "_Startup", C = "_ClosePackForm", W = "~window";
+    QTest::newRow("_FillButton fails") << "TestGame_2" << QByteArray("_FillButton") << QStringList{F} << false
+                                       << false << QStringList{C};
+    QTest::newRow("_OpenPackForm fails") << "TestGame_2" << QByteArray("_OpenPackForm") << QStringList{F, O}
+                                         << false << false << QStringList{C};
+    QTest::newRow("_Startup fails") << "TestGame_2" << QByteArray("_Startup") << QStringList{F, O, S} << true
+                                    << true << QStringList{C, W};
+    QTest::newRow("_ClosePackForm fails") << "TestGame_2" << QByteArray("_ClosePackForm") << QStringList{F, O, S}
+                                          << true << true << QStringList{C, W};
+    QTest::newRow("no _OpenPackForm") << "TestGameNoOpen_2" << QByteArray() << QStringList{F, S} << false << true
+                                      << QStringList{C};
+    QTest::newRow("no _Startup") << "TestGameNoStartup_2" << QByteArray() << QStringList{F, O} << true << true
+                                 << QStringList{C, W};
+    QTest::newRow("no _ClosePackForm") << "TestGameNoClose_2" << QByteArray() << QStringList{F, O, S} << true
+                                       << true << QStringList{W};
+}
+
+// A failing or missing entry point never takes the shell down nor leaves it hanging, and no
+// window of a game outlives its package.
+void TestPluginHost::failingOrMissingEntryPoints()
+{
+    QFETCH(QString, variant);
+    QFETCH(QByteArray, failing);
+    QFETCH(QStringList, clickCalls);
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, introduced);
+    QFETCH(QStringList, closeCalls);
+    AddPackage("Alpha_2.bpl", variant);
+    Start();
+    QCOMPARE(form_->PackageCount, 2);
+    TakeLog();
+    speech_->phrases.clear();
+    if (!failing.isEmpty())
+        folder_->Write("testgame.ini", "[Alpha_2]\r\nThrow=" + failing + "\r\n");
+
+    Click(1);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", clickCalls));
+    QCOMPARE(Main::GameForm && Main::GameForm->isVisible(), windowOpen);
+    QCOMPARE(speech_->phrases.size(), introduced ? 1 : 0);
+    QVERIFY(form_->GameButtons[1]->isEnabled() && form_->BClose->isEnabled());
+
+    QVERIFY(CloseShell(form_) < 3000);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", closeCalls));
+    QVERIFY(!StillLoaded("Alpha_2.bpl"));
+}
+
+// Slots 1 to 29: a thirtieth package is not loaded at all.
+void TestPluginHost::atMostTwentyNineGames()
+{
+    QStringList games;
+    for (int i = 1; i <= 30; ++i) {
+        games << QStringLiteral("Game%1_2.bpl").arg(i, 2, 10, QChar('0'));
+        AddPackage(games.last());
+    }
+    Start();
+    QCOMPARE(form_->PackageCount, 30);
+    QCOMPARE(form_->GameButtons[29]->geometry().top(), 70 + 60 * 28);
+    QCOMPARE(TakeLog().size(), 29);
+    const QString last = Listed(games).last();
+    QCOMPARE(SlotOf(last), 0);
+    QVERIFY(!StillLoaded(last));
+}
+
+// A close from outside while the click pumps messages (here: inside its debug message) waits
+// until the click has returned, and is then carried out when the message loop is idle.
+void TestPluginHost::closeFromOutsideWaitsForTheClick()
+{
+    AddPackage("Alpha_2.bpl");
+    Start();
+    TakeLog();
+    folder_->Write("tuvilo_2.ini", "[Translations]\r\nTest=2\r\n");
+    bool deferred = false;
+    SetShowMessageHook([&](const std::string &) {
+        form_->close();
+        deferred = form_->isVisible() && !form_->ShuttingDown;
+    });
+    Click(1);
+    QVERIFY(deferred);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_FillButton", "_OpenPackForm", "_Startup"}));
+    QVERIFY(form_ && !form_->ShuttingDown);
+
+    QTestEventLoop loop;
+    connect(form_, &QObject::destroyed, &loop, &QTestEventLoop::exitLoop);
+    loop.enterLoop(10);
+    QVERIFY(form_.isNull());
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_ClosePackForm", "~window"}));
+    QVERIFY(!StillLoaded("Alpha_2.bpl"));
+}
 
 QTEST_MAIN(TestPluginHost)
 #include "tst_plugin_host.moc"
