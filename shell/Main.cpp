@@ -5,8 +5,8 @@
 #include "CodePage.h"
 #include "FrameArt.h"
 #include "TAgentCharacter.h"
-#include "TMSAgent.h"
 #include "TKvShapedButton.h"
+#include "TMSAgent.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -313,17 +313,19 @@ void TForm1::DeferClose()
 {
     if (deferredClose_)
         return;
-    deferredClose_ = connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
-                             this, &TForm1::RunDeferredClose);
+    deferredClose_ = connect(QAbstractEventDispatcher::instance(thread()),
+                             &QAbstractEventDispatcher::aboutToBlock, this, &TForm1::RunDeferredClose);
 }
 
 // The dispatcher is about to sleep: at the outermost loop level no handler is running.
 void TForm1::RunDeferredClose()
 {
-    if (QThread::currentThread()->loopLevel() != 1)
+    if (QThread::currentThread()->loopLevel() != 1 && !ShuttingDown)
         return; // a modal box or another nested loop is open
     disconnect(deferredClose_);
     deferredClose_ = {};
+    if (ShuttingDown)
+        return; // the close button came first
     closeApproved_ = true;
     close();
     closeApproved_ = false;

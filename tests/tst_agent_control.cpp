@@ -98,14 +98,21 @@ void TestAgentControl::greetingPhraseFollowsTheDraw_data()
     QTest::addColumn<QByteArray>("voices");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("recording");
-    QTest::newRow("0") << 0 << QByteArray() << "Tere, kas hakkame mängima?" << "13.wav";
-    QTest::newRow("24") << 24 << QByteArray() << "Tere, kas hakkame mängima?" << "13.wav";
-    QTest::newRow("25") << 25 << QByteArray() << "Tere, mina olen papagoi Peedy." << "14.wav";
-    QTest::newRow("49") << 49 << QByteArray() << "Tere, mina olen papagoi Peedy." << "14.wav";
-    QTest::newRow("50") << 50 << QByteArray() << "Peedy on mänguks valmis." << "15.wav";
-    QTest::newRow("99") << 99 << QByteArray() << "Peedy on mänguks valmis." << "15.wav";
+    QTest::newRow("0") << 0 << QByteArray() << "Tere, kas hakkame mängima?"
+                       << "13.wav";
+    QTest::newRow("24") << 24 << QByteArray() << "Tere, kas hakkame mängima?"
+                        << "13.wav";
+    QTest::newRow("25") << 25 << QByteArray() << "Tere, mina olen papagoi Peedy."
+                        << "14.wav";
+    QTest::newRow("49") << 49 << QByteArray() << "Tere, mina olen papagoi Peedy."
+                        << "14.wav";
+    QTest::newRow("50") << 50 << QByteArray() << "Peedy on mänguks valmis."
+                        << "15.wav";
+    QTest::newRow("99") << 99 << QByteArray() << "Peedy on mänguks valmis."
+                        << "15.wav";
     QTest::newRow("from the voices file, code page 1257")
-        << 49 << QByteArray("[Voices]\r\n14=Tere, \xf5ues on ilus!\r\n") << "Tere, õues on ilus!" << "14.wav";
+        << 49 << QByteArray("[Voices]\r\n14=Tere, \xf5ues on ilus!\r\n") << "Tere, õues on ilus!"
+        << "14.wav";
 }
 
 // Without a game button the character stays where the greeting put it: the middle of the screen.
@@ -119,7 +126,8 @@ void TestAgentControl::greetingPhraseFollowsTheDraw()
         folder_->Write("voices_EW.ini", voices);
     Start();
     WaitUntilIdle();
-    QCOMPARE(QPoint(CurrentCharacter->Left(), CurrentCharacter->Top()), QPoint(ScreenWidth() / 2, ScreenHeight() / 2));
+    QCOMPARE(QPoint(CurrentCharacter->Left(), CurrentCharacter->Top()),
+             QPoint(ScreenWidth() / 2, ScreenHeight() / 2));
     QVERIFY(CurrentCharacter->Visible());
     QCOMPARE(speech_->phrases.size(), 1);
     QCOMPARE(form_->LastRequestId, speech_->phrases[0].requestId);
@@ -141,10 +149,14 @@ void TestAgentControl::switchCharacter_data()
     QTest::addColumn<QString>("introduction");
 
     const QStringList both = {"peedy.acs", "robby.acs"};
-    QTest::newRow("same name, other case") << both << "PEEDY" << false << "peedy" << "";
-    QTest::newRow("Robby") << both << "Robby" << true << "Robby" << "Tere, minu nimi on Robby.";
-    QTest::newRow("robby in lower case") << both << "robby" << true << "robby" << "Tere, minu nimi on robby.";
-    QTest::newRow("missing character") << both << "Zorro" << true << "peedy" << "";
+    QTest::newRow("same name, other case") << both << "PEEDY" << false << "peedy"
+                                           << "";
+    QTest::newRow("Robby") << both << "Robby" << true << "Robby"
+                           << "Tere, minu nimi on Robby.";
+    QTest::newRow("robby in lower case") << both << "robby" << true << "robby"
+                                         << "Tere, minu nimi on robby.";
+    QTest::newRow("missing character") << both << "Zorro" << true << "peedy"
+                                       << "";
     QTest::newRow("missing Robby") << QStringList{"peedy.acs"} << "Robby" << true << "peedy"
                                    << "Tere, minu nimi on Robby.";
 }
@@ -252,7 +264,8 @@ void TestAgentControl::waitForAgent()
             if (event == "shutdown")
                 form_->ShuttingDown = true;
             else if (event != "-")
-                form_->MSAgent1RequestComplete(form_->MSAgent1, event == "awaited" ? awaited : other, Succeeded);
+                form_->MSAgent1RequestComplete(form_->MSAgent1, event == "awaited" ? awaited : other,
+                                               Succeeded);
         });
     }
     QElapsedTimer clock;

@@ -151,7 +151,8 @@ void TestPluginHost::packagesGetButtonsInListingOrder()
     AddPackage("Delta_2.bpl", "TestGameNoFill_2");
     AddPackage("Epsilon_2.bpl");
     folder_->Write("Junk_2.bpl", "not a library");
-    folder_->Write("testgame.ini", "[Alpha_2]\r\nHint=M\xe4ng \xf5ues\r\n[Epsilon_2]\r\nThrow=_FillButton\r\n");
+    folder_->Write("testgame.ini",
+                   "[Alpha_2]\r\nHint=M\xe4ng \xf5ues\r\n[Epsilon_2]\r\nThrow=_FillButton\r\n");
     folder_->AddCharacters();
     Start();
 
@@ -215,7 +216,8 @@ void TestPluginHost::clickSequenceAndHandshake()
     QCOMPARE(form_->LastRequestId, speech_->phrases[0].requestId);
 
     QVERIFY(Click(alpha) >= 1000);
-    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_ClosePackForm", "~window", "_FillButton", "_OpenPackForm", "_Startup"}));
+    QCOMPARE(TakeLog(),
+             Calls("Alpha_2", {"_ClosePackForm", "~window", "_FillButton", "_OpenPackForm", "_Startup"}));
     QVERIFY(first.isNull());
     QVERIFY(Main::GameForm && Main::GameForm->isVisible());
     QCOMPARE(speech_->phrases.size(), 1);
@@ -290,20 +292,20 @@ void TestPluginHost::failingOrMissingEntryPoints_data()
     QTest::addColumn<QStringList>("closeCalls");
 
     const QString F = "_FillButton", O = "_OpenPackForm", S = "_Startup", C = "_ClosePackForm", W = "~window";
-    QTest::newRow("_FillButton fails") << "TestGame_2" << QByteArray("_FillButton") << QStringList{F} << false
-                                       << false << QStringList{C};
+    QTest::newRow("_FillButton fails")
+        << "TestGame_2" << QByteArray("_FillButton") << QStringList{F} << false << false << QStringList{C};
     QTest::newRow("_OpenPackForm fails") << "TestGame_2" << QByteArray("_OpenPackForm") << QStringList{F, O}
                                          << false << false << QStringList{C};
     QTest::newRow("_Startup fails") << "TestGame_2" << QByteArray("_Startup") << QStringList{F, O, S} << true
                                     << true << QStringList{C, W};
-    QTest::newRow("_ClosePackForm fails") << "TestGame_2" << QByteArray("_ClosePackForm") << QStringList{F, O, S}
-                                          << true << true << QStringList{C, W};
-    QTest::newRow("no _OpenPackForm") << "TestGameNoOpen_2" << QByteArray() << QStringList{F, S} << false << true
-                                      << QStringList{C};
+    QTest::newRow("_ClosePackForm fails") << "TestGame_2" << QByteArray("_ClosePackForm")
+                                          << QStringList{F, O, S} << true << true << QStringList{C, W};
+    QTest::newRow("no _OpenPackForm")
+        << "TestGameNoOpen_2" << QByteArray() << QStringList{F, S} << false << true << QStringList{C};
     QTest::newRow("no _Startup") << "TestGameNoStartup_2" << QByteArray() << QStringList{F, O} << true << true
                                  << QStringList{C, W};
-    QTest::newRow("no _ClosePackForm") << "TestGameNoClose_2" << QByteArray() << QStringList{F, O, S} << true
-                                       << true << QStringList{W};
+    QTest::newRow("no _ClosePackForm")
+        << "TestGameNoClose_2" << QByteArray() << QStringList{F, O, S} << true << true << QStringList{W};
 }
 
 // A failing or missing entry point never takes the shell down nor leaves it hanging, and no
