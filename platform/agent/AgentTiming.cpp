@@ -1,7 +1,7 @@
 #include "AgentTiming.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "AgentAudio.h"
+
 #include <cmath>
 
 namespace {
@@ -31,7 +31,7 @@ bool AudioAvailable()
     // Without a device, playing neither fails nor ends: do not even try.
     if (!audioEnabled_)
         return false;
-    static const bool hasOutput = !QMediaDevices::audioOutputs().isEmpty();
+    static const bool hasOutput = AgentAudio::Instance() && AgentAudio::Instance()->OutputAvailable();
     return hasOutput;
 }
 

@@ -1,10 +1,11 @@
 #include "CharacterActor.h"
 
+#include "AgentAudio.h"
 #include "AgentTiming.h"
 #include "Animations.h"
 #include "CharacterFile.h"
 #include "Paths.h"
-#include "SpeechSynth.h"
+#include "SpeechSynthesizer.h"
 #include "TMSAgent.h"
 #include "WavInfo.h"
 
@@ -55,9 +56,6 @@ CharacterActor::CharacterActor(TMSAgent *agent, const CharacterFile &file)
     connect(&frameTimer_, &QTimer::timeout, this, &CharacterActor::tick);
     idleTimer_.setSingleShot(true);
     connect(&idleTimer_, &QTimer::timeout, this, &CharacterActor::startIdleMotion);
-    if (agent)
-        if (SpeechSynth *synth = agent->Synth())
-            connect(synth, &SpeechSynth::Ready, this, &CharacterActor::onSpeechReady);
 }
 
 CharacterActor::~CharacterActor() { StopAll(); }
@@ -231,9 +229,12 @@ void CharacterActor::prepareSpeech(const AgentRequest &r)
     }
     if (wav.valid) {
         talk.durationMs = wav.durationMs;
-        voice_.Play(file);
+        playVoice(file);
     } else if (!r.text.trimmed().isEmpty() && agent_) {
-        if (SpeechSynth *synth = agent_->Synth()) {
+        // The sound side is loaded here, on the first phrase, not when the character is.
+        if (SpeechSynthesizer *synth = agent_->Synth()) {
+            connect(synth, &SpeechSynthesizer::Ready, this, &CharacterActor::onSpeechReady,
+                    Qt::UniqueConnection);
             synth->Request(r.id, r.text);
             speechSynthRequested_ = true;
         }
@@ -280,7 +281,8 @@ void CharacterActor::completeRunning(int status)
 {
     phaseTimer_.stop();
     balloon_.hide();
-    voice_.Stop();
+    if (voice_)
+        voice_->Stop();
     if (speechSynthRequested_ && agent_ && agent_->Synth())
         agent_->Synth()->Cancel(running_->id);
     speechSynthRequested_ = false;
@@ -305,12 +307,23 @@ void CharacterActor::onSpeechReady(int token, const QString &wavFile, int durati
 {
     if (!running_ || running_->id != token || phases_[phase_].type != Phase::Type::Talk)
         return;
-    voice_.Play(wavFile);
+    playVoice(wavFile);
     // The balloon stays at least until the voice has finished.
     const int left = phaseTimer_.remainingTime();
     const int needed = AgentTiming::Scaled(durationMs + SpeechTailMs);
     if (needed > left)
         phaseTimer_.start(needed);
+}
+
+void CharacterActor::playVoice(const QString &wavFile)
+{
+    // Without a device, playing neither fails nor ends: do not even try.
+    if (!AgentTiming::AudioAvailable())
+        return;
+    if (!voice_)
+        voice_ = AgentAudio::Instance()->NewPlayer();
+    if (voice_)
+        voice_->Play(wavFile);
 }
 
 void CharacterActor::tick()

@@ -5,12 +5,13 @@
 #include "AgentRequest.h"
 #include "CharacterWindow.h"
 #include "SpeechBalloon.h"
-#include "VoiceOutput.h"
+#include "VoicePlayer.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,7 @@ private:
     void completeRunning(int status);
     void complete(int id, int status);
     void onSpeechReady(int token, const QString &wavFile, int durationMs);
+    void playVoice(const QString &wavFile);
 
     void tick();
     Pose currentPose() const;
@@ -64,7 +66,7 @@ private:
     QPointer<TMSAgent> agent_;
     CharacterWindow window_;
     SpeechBalloon balloon_;
-    VoiceOutput voice_;
+    std::unique_ptr<VoicePlayer> voice_; // made on the first sound played
 
     std::deque<AgentRequest> queue_;
     std::optional<AgentRequest> running_;

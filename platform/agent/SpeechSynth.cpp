@@ -98,7 +98,10 @@ SpeechSynth::SpeechSynth()
     worker_ = new SpeechSynthWorker(dir_.path(), &cancelled_);
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &SpeechSynthWorker::ready, this, &SpeechSynth::Ready);
+    connect(worker_, &SpeechSynthWorker::ready, this, [this](int token, const QString &file, int ms) {
+        if (ready_)
+            ready_(token, file, ms);
+    });
     thread_.start(QThread::LowPriority);
 }
 

@@ -1,8 +1,10 @@
 #include "TMSAgent.h"
 
+#include "AgentAudio.h"
 #include "AgentTiming.h"
 #include "Application.h"
-#include "SpeechSynth.h"
+#include "SpeechEngine.h"
+#include "SpeechSynthesizer.h"
 #include "TAgentCharacters.h"
 
 #include <QCoreApplication>
@@ -59,12 +61,15 @@ void TMSAgent::PostRequestComplete(int requestId, int status)
     QCoreApplication::postEvent(this, new CompletionEvent(requestId, status));
 }
 
-SpeechSynth *TMSAgent::Synth()
+SpeechSynthesizer *TMSAgent::Synth()
 {
-    if (!SpeechSynth::Available() || !AgentTiming::AudioAvailable())
+    if (!AgentTiming::AudioAvailable())
         return nullptr;
-    if (!synth_)
-        synth_ = std::make_unique<SpeechSynth>();
+    if (!synthTried_) {
+        synthTried_ = true;
+        if (auto engine = AgentAudio::Instance()->NewSpeechEngine())
+            synth_ = std::make_unique<SpeechSynthesizer>(std::move(engine));
+    }
     return synth_.get();
 }
 

@@ -31,7 +31,7 @@
 #include <string>
 
 class TAgentCharacters;
-class SpeechSynth;
+class SpeechSynthesizer;
 
 class TUVILA_AGENT_EXPORT TMSAgent : public QObject
 {
@@ -67,9 +67,10 @@ private:
     friend class CharacterActor;
     static int NextRequestId();
     void PostRequestComplete(int requestId, int status);
-    SpeechSynth *Synth();
+    SpeechSynthesizer *Synth();
 
     bool connected_ = false;
     std::unique_ptr<TAgentCharacters> characters_;
-    std::unique_ptr<SpeechSynth> synth_;
+    std::unique_ptr<SpeechSynthesizer> synth_;
+    bool synthTried_ = false;
 };

@@ -1,7 +1,5 @@
 #include "VoiceOutput.h"
 
-#include "AgentTiming.h"
-
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -11,8 +9,6 @@ VoiceOutput::~VoiceOutput() = default;
 
 void VoiceOutput::Play(const QString &wavFile)
 {
-    if (!AgentTiming::AudioAvailable())
-        return;
     if (!effect_)
         effect_ = std::make_unique<QSoundEffect>();
     effect_->stop();

@@ -1,20 +1,19 @@
 #pragma once
-// Plays one sound at a time for a character, and nothing at all when sound is off or the
-// machine has no audio output.
-#include <QObject>
-#include <QString>
+// A recording player on the machine's audio output. The agent asks for one only when there is
+// an output and sound is on.
+#include "VoicePlayer.h"
 #include <memory>
 
 class QSoundEffect;
 
-class VoiceOutput
+class VoiceOutput : public VoicePlayer
 {
 public:
     VoiceOutput();
-    ~VoiceOutput();
+    ~VoiceOutput() override;
 
-    void Play(const QString &wavFile);
-    void Stop();
+    void Play(const QString &wavFile) override;
+    void Stop() override;
 
 private:
     std::unique_ptr<QSoundEffect> effect_;
