@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -39,13 +40,23 @@ QString binDir()
     return QString::fromLocal8Bit(qgetenv("TUVILA_BIN_DIR"));
 }
 
+// Memory in use, not memory the allocator keeps cached for reuse: trim first, or the figure
+// depends on how the threads happened to interleave.
 long residentKilobytes()
 {
+    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the program holds on the heap: a leak shows here, the allocator's caching does not.
+long heapKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 int threadCount()
@@ -253,18 +264,22 @@ void PackagesTest::repeatedOpenAndClose()
     const int threads = threadCount();
     const int windows = QApplication::topLevelWidgets().size();
     const long before = residentKilobytes();
+    const long heapBefore = heapKilobytes();
     cycle(50);
     QTest::qWait(200);
     const long after = residentKilobytes();
-    qInfo("50 openings: resident memory %ld kB -> %ld kB (%+ld kB), threads %d -> %d, windows %d -> %d",
-          before, after, after - before, threads, threadCount(), windows,
-          int(QApplication::topLevelWidgets().size()));
+    const long heapAfter = heapKilobytes();
+    qInfo("50 openings: resident memory %ld kB -> %ld kB (%+ld kB), heap in use %ld kB -> %ld kB (%+ld kB), "
+          "threads %d -> %d, windows %d -> %d",
+          before, after, after - before, heapBefore, heapAfter, heapAfter - heapBefore, threads, threadCount(),
+          windows, int(QApplication::topLevelWidgets().size()));
     QVERIFY(messages_.isEmpty());
     QVERIFY(threadCount() <= threads); // idle pool threads may even have expired meanwhile
     QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
-    // The first hundred or so openings still grow the allocator's per-thread arenas (each worker
-    // is a new thread); after that the figure stays flat.
-    QVERIFY2(after - before < 4096, "resident memory grew by more than 4 MB");
+    // Resident memory still grows over the first hundred or so openings, by pages of the thread
+    // stacks the C library keeps for reuse (each worker is a new thread) and how much of it
+    // depends on the machine's load; what the program holds on the heap must not grow.
+    QVERIFY2(heapAfter - heapBefore < 4096, "heap in use grew by more than 4 MB");
 }
 
 QTEST_MAIN(PackagesTest)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMovie>
 #include <QSet>
 #include <QStringDecoder>
@@ -131,7 +132,10 @@ void tst_Picgen::pictures()
         const QImage first = movie.currentImage();
         QVERIFY2(first.width() >= 260 && first.width() <= 320 && first.height() == first.width(),
                  qPrintable(name));
-        QVERIFY2(movie.nextFrameDelay() >= 80 && movie.nextFrameDelay() <= 100, qPrintable(name));
+        // Read the stored delay itself: QMovie's figure depends on how long decoding took.
+        QImageReader reader(name);
+        QVERIFY2(!reader.read().isNull(), qPrintable(name));
+        QVERIFY2(reader.nextImageDelay() >= 80 && reader.nextImageDelay() <= 100, qPrintable(name));
         QVERIFY2(isWhite(first.pixel(0, 0)) && isWhite(first.pixel(first.width() - 1, 0)), qPrintable(name));
         QVERIFY2(colouredPixels(first) > first.width() * first.height() / 10, qPrintable(name));
 
