@@ -17,6 +17,7 @@
 #include "TWordLabel.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace PICGAME_NS {
 
@@ -63,12 +64,14 @@ bool TFMathForm::showPicture()
 
 // Takes pictures from the pass until one has a word to type. The flag game takes the next one
 // whatever it is; the animal game skips empty words and words longer than [Words] "Length",
-// looking at no more than one pass of pictures.
+// and gives up once it has looked at one whole pass: the rest of the current pass and then
+// every picture of the next, so a fitting word is found wherever the pass boundary falls.
 bool TFMathForm::findFittingWord(int &number)
 {
     const int maxLength = AnimalVariant ? MainIni->ReadInteger("Words", "Length", 20) : 0;
+    const int restOfPass = std::max(PictureIndex + 1, 0);
     for (int examined = 0;; ++examined) {
-        if (examined > 0 && examined >= static_cast<int>(PictureOrder.size()))
+        if (examined > 0 && examined >= restOfPass + static_cast<int>(PictureOrder.size()))
             return false;
         number = nextPictureNumber();
         Caption = LabelsIni->ReadString(WordSection, IntToStr(number), "");

@@ -525,9 +525,11 @@ void PictureGameTest::wordLengthFilter()
     writeWords({"kass", "koera", "", "hiir", "jaanalind ja kaelkirjak"});
     if (length != "-")
         writeValue("tuvilo_2.ini", "Words", "Length", length.toStdString());
+    SetRandSeed(1);
     TFMathForm *form = openGame();
     QSet<QString> shown;
-    for (int i = 0; i < 12; ++i) {
+    // Many passes, so that fitting words also lie just past a pass boundary.
+    for (int i = 0; i < 60; ++i) {
         form->ShowNextPicture();
         shown << AnsiToUnicode(form->Caption);
     }
