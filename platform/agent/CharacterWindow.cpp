@@ -11,9 +11,11 @@ bool ShapedWindows()
     return shaped;
 }
 
+// The character and its balloon only show and speak: a click on them reaches the button or game
+// beneath, because the character likes to stand right beside the buttons a child wants.
 CharacterWindow::CharacterWindow(std::unique_ptr<FigurePainter> painter)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       painter_(std::move(painter))
 {
     setAttribute(Qt::WA_TranslucentBackground);
