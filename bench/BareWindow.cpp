@@ -7,22 +7,10 @@
 
 namespace {
 
-class BareWindow : public QWidget
+class BareWindow : public FirstPaintReporter<QWidget>
 {
 public:
-    BareWindow() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!painted_) {
-            painted_ = true;
-            ReportFirstPaint();
-        }
-    }
-
-private:
-    bool painted_ = false;
+    BareWindow() : FirstPaintReporter(nullptr, Qt::Window | Qt::FramelessWindowHint) {}
 };
 
 } // namespace

@@ -6,28 +6,7 @@
 
 #include <QPointer>
 
-namespace {
-
-class ShellWindow : public Main::TForm1
-{
-public:
-    using TForm1::TForm1;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        TForm1::paintEvent(event);
-        if (!painted_) {
-            painted_ = true;
-            ReportFirstPaint();
-        }
-    }
-
-private:
-    bool painted_ = false;
-};
-
-} // namespace
+using ShellWindow = FirstPaintReporter<Main::TForm1>;
 
 int main(int argc, char *argv[])
 {

@@ -1,19 +1,15 @@
 // How much each game package adds to the shell's start-up: the shell starts, turn by turn, on a
 // program folder with 3 and with 29 copies of the test game, each start in its own process under
 // the offscreen platform. Usage: bench_packages [runs]
+#include "BenchCommon.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
@@ -27,11 +23,6 @@ struct Sample
     double paintedMs = 0; // to the end of the first paint
     double processMs = 0; // from process start to the first paint
 };
-
-fs::path OwnFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 // A program folder with `count` packages and the program folder's language files.
 void FillFolder(const fs::path &folder, int count)
@@ -53,53 +44,11 @@ void FillFolder(const fs::path &folder, int count)
 // Starts the shell on the folder and reads its report of the first paint.
 bool Measure(const std::string &program, const std::string &folder, Sample &sample)
 {
-    int out[2];
-    if (pipe(out) != 0)
+    FirstPaintRun run;
+    if (!RunToFirstPaint({program, folder}, run))
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-
-    char *argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>(folder.c_str()), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        return false;
-    }
-
-    std::string text;
-    char buffer[256];
-    std::size_t line = std::string::npos;
-    while (line == std::string::npos) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        const std::size_t at = text.find("painted ");
-        if (at != std::string::npos && text.find('\n', at) != std::string::npos)
-            line = at;
-    }
-    sample.processMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    while (read(out[0], buffer, sizeof buffer) > 0) {
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return line != std::string::npos &&
-           std::sscanf(text.c_str() + line, "painted %lf %lf", &sample.shownMs, &sample.paintedMs) == 2;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    sample.processMs = run.milliseconds;
+    return std::sscanf(run.report.c_str(), "painted %lf %lf", &sample.shownMs, &sample.paintedMs) == 2;
 }
 
 // Entry-point calls the test game logged per start: 0 while the shell only finds the packages.
@@ -164,7 +113,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int warmUps = 2; // fill the file cache
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string program = (OwnFolder() / "bench_packages_shell").string();
+    const std::string program = OwnFolder() + "/bench_packages_shell";
 
     char base[] = "/tmp/bench_packages.XXXXXX";
     if (!mkdtemp(base)) {
