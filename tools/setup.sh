@@ -13,6 +13,7 @@ packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
+  libcsv-dev pulseaudio pulseaudio-utils
 )
 
 missing=()
