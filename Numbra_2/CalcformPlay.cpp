@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "PluginState.h"
 #include "Reactions.h"
+#include "RegularFile.h"
 #include "TAgentCharacter.h"
 #include "TGIFImage.h"
 #include "TIniFile.h"
@@ -54,8 +55,9 @@ void TFCalcForm::SpeakPhrase(const Phrase &phrase)
 void TFCalcForm::loadDigit(QLabel *box, int digit)
 {
     const std::string fileName = AppDir + "Numbrid\\" + std::to_string(digit) + ".jpg";
-    QImageReader reader(QtFileName(fileName));
-    const QImage image = reader.read();
+    QFile file;
+    QImageReader reader(&file);
+    const QImage image = OpenRegularFile(file, QtFileName(fileName)) ? reader.read() : QImage();
     if (image.isNull())
         throw Exception("Cannot read " + fileName + ": " + reader.errorString().toStdString());
     box->setPixmap(QPixmap::fromImage(image));

@@ -51,9 +51,10 @@ std::vector<std::string> FindGamePackages(const std::string &folder)
 {
     std::vector<std::string> names;
     // No sorting: the buttons stand in the order the folder lists the packages.
-    // Names on disk are in the file system's encoding, as AppDir is.
+    // Names on disk are in the file system's encoding, as AppDir is. Files of every attribute,
+    // hidden ones too, but no FIFOs, devices or sockets: the loader would wait on them.
     QDirIterator it(QFile::decodeName(QByteArray::fromStdString(folder)), {QStringLiteral("*_2.bpl")},
-                    QDir::Files | QDir::Hidden | QDir::System);
+                    QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         names.push_back(QFile::encodeName(it.fileName()).toStdString());

@@ -1,12 +1,14 @@
 #include "CharacterFile.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QTextStream>
 
 bool CharacterFile::Read(const std::string &fileName, CharacterFile *out)
 {
-    QFile f(QString::fromStdString(fileName));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile f;
+    if (!OpenRegularFile(f, QString::fromStdString(fileName)))
         return false;
     CharacterFile file;
     QString section;

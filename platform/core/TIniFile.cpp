@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Paths.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,10 +144,11 @@ std::string unquoted(const std::string &value)
     return value;
 }
 
+// Anything but a regular file reads as a missing one.
 bool readAll(const QString &fileName, std::string &text)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, fileName))
         return false;
     text = file.readAll().toStdString();
     return true;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 using Main::TForm1;
 
@@ -195,6 +196,7 @@ void TestMainForm::findsGamePackagesInAnyCase()
                              "old_2.bpl.bak", "Other_3.bpl", "x2.bpl"})
         Write(name, "");
     QVERIFY(QDir(dir_->path()).mkdir("Folder_2.bpl"));
+    QCOMPARE(mkfifo(QFile::encodeName(dir_->filePath("Pipe_2.bpl")).constData(), 0644), 0);
     auto found = Main::FindGamePackages(Folder());
     std::sort(found.begin(), found.end());
     const std::vector<std::string> expected = {".hidden_2.bpl", "Banera_2.bpl", "Numbra_2.Bpl", "ZOOPA_2.BPL"};
