@@ -9,8 +9,10 @@ namespace Calcform {
 
 namespace {
 
+// The answer place and the digit pictures hold two digits.
+constexpr int LargestNumber = 99;
 // 11 x 9 = 99: a larger factor or divisor would ask for a three-digit answer or a dividend of
-// three digits, and the answer place and the digit pictures hold two.
+// three digits.
 constexpr int LargestFactor = 11;
 constexpr int AllOperations = 15;
 
@@ -29,6 +31,12 @@ int drawAbove(int min, int max)
     return Random(max - min) + min + 1;
 }
 
+// A bottom above the top draws above the bottom (see drawAbove), which may leave two digits.
+int drawNumber(const ExerciseSettings &s)
+{
+    return std::min(drawAbove(s.MinNumber, s.MaxNumber), LargestNumber);
+}
+
 int drawFactor(const ExerciseSettings &s)
 {
     return std::min(drawAbove(s.MinMultiNumber, s.MaxMultiNumber), LargestFactor);
@@ -44,11 +52,16 @@ ExerciseSettings ReadExerciseSettings(const TIniFile &mainIni)
     s.MinNumber = mainIni.ReadInteger("MathCal", "MinNumber", s.MinNumber);
     s.MinMultiNumber = mainIni.ReadInteger("MathCal", "MinMultiNumber", s.MinMultiNumber);
     s.Tehted = mainIni.ReadInteger("MathCal", "Tehted", s.Tehted);
-    if (s.MaxNumber > 99)
-        s.MaxNumber = 99;
+    if (s.MaxNumber > LargestNumber)
+        s.MaxNumber = LargestNumber;
     if (s.MaxNumber < 3)
         s.MaxNumber = 5;
-    s.MaxMultiNumber = std::min(s.MaxMultiNumber, LargestFactor);
+    // Bottoms of 0 and up draw numbers of 1 and up, so no operand or result goes below 0, and
+    // the spans of the draws stay far from the int limits. Every value the settings program
+    // offers lies inside these bounds: they change only what was edited by hand.
+    s.MinNumber = std::clamp(s.MinNumber, 0, LargestNumber - 1);
+    s.MaxMultiNumber = std::clamp(s.MaxMultiNumber, 0, LargestFactor);
+    s.MinMultiNumber = std::clamp(s.MinMultiNumber, 0, LargestFactor - 1);
     // A hand-edited mask without any operation would leave nothing to draw.
     if ((s.Tehted & AllOperations) == 0)
         s.Tehted = AllOperations;
@@ -61,12 +74,12 @@ Exercise DrawExercise(const ExerciseSettings &s)
     x.Operation = drawOperation(s.Tehted);
     switch (x.Operation) {
     case Addition:
-        x.Result = drawAbove(s.MinNumber, s.MaxNumber);
+        x.Result = drawNumber(s);
         x.OperandA = Random(x.Result - 1) + 1;
         x.OperandB = x.Result - x.OperandA;
         break;
     case Subtraction:
-        x.OperandA = drawAbove(s.MinNumber, s.MaxNumber);
+        x.OperandA = drawNumber(s);
         x.Result = Random(x.OperandA - 1) + 1;
         x.OperandB = x.OperandA - x.Result;
         break;

@@ -17,7 +17,8 @@ struct ExerciseSettings
 };
 
 // [MathCal] of the settings file with the game's defaults, bounded so that an exercise can
-// always be drawn and every product and dividend stays below 100.
+// always be drawn and shown: "MaxNumber" 3 .. 99 (above: 99, below: 5), "MinNumber" 0 .. 98,
+// "MaxMultiNumber" 0 .. 11, "MinMultiNumber" 0 .. 10; "Tehted" without any operation: all four.
 ExerciseSettings ReadExerciseSettings(const TIniFile &mainIni);
 
 // OperandA (sign) OperandB = Result; the child types Result.
@@ -29,6 +30,7 @@ struct Exercise
     int Result = 0;
 };
 
+// Every operand is 0 .. 99 and the result 1 .. 99, whatever the settings.
 Exercise DrawExercise(const ExerciseSettings &settings);
 
 } // namespace Calcform

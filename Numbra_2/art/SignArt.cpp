@@ -73,6 +73,8 @@ QImage SignPicture(Sign sign)
     return image;
 }
 
+// One rounded tile carries the four signs: the button takes its shape from the picture's
+// opaque pixels, and a gap between separate tiles would be a hole in the middle of the button.
 QImage GlyphPicture()
 {
     QImage image(32, 28, QImage::Format_ARGB32_Premultiplied);
@@ -81,12 +83,16 @@ QImage GlyphPicture()
     const QColor tiles[4] = {digitColours[0], digitColours[3], digitColours[5], digitColours[1]};
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    const QColor board(250, 244, 228);
+    p.setPen(QPen(board.darker(170), 1));
+    p.setBrush(board);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 31, 27), 5, 5);
     for (int i = 0; i < 4; ++i) {
-        const QRectF tile(1 + (i % 2) * 16, 1 + (i / 2) * 14, 14, 12);
+        const QRectF tile(2.5 + (i % 2) * 14, 2.5 + (i / 2) * 12, 13, 11);
         p.setPen(QPen(tiles[i].darker(160), 1));
         p.setBrush(tiles[i]);
-        p.drawRoundedRect(tile, 3, 3);
-        p.fillPath(signShape(signs[i], tile.center().x(), tile.center().y(), 8), Qt::white);
+        p.drawRoundedRect(tile, 2.5, 2.5);
+        p.fillPath(signShape(signs[i], tile.center().x(), tile.center().y(), 7), Qt::white);
     }
     return image;
 }
