@@ -126,6 +126,11 @@ QString TIvTextDictionary::Translate(const QString &text, int language) const
     return entry->value(language, text);
 }
 
+bool TIvTextDictionary::HasTranslation(const QString &text, int language) const
+{
+    return entries_.value(text).contains(language);
+}
+
 void TIvTextDictionary::Load(const QString &translationPath, const QString &languagePath)
 {
     codes_.clear();

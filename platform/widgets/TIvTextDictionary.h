@@ -32,6 +32,8 @@ public:
     // The translation of `text` into the current language, or `text` itself.
     QString Translate(const QString &text) const;
     QString Translate(const QString &text, int language) const;
+    // Whether the file gives `text` a translation into that language (it may equal the text).
+    bool HasTranslation(const QString &text, int language) const;
     // Every key of the translation file, in file order.
     QStringList Keys() const { return keys_; }
 

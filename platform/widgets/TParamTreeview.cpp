@@ -215,6 +215,7 @@ void TParamTreeview::layoutDocument(QTextDocument &doc, const QModelIndex &index
     doc.setTextWidth(width);
     doc.setHtml(ParamHtml::ToRichText(index.data(NodeTextRole).toString(), EmptyParam,
                                       palette().color(QPalette::Link), marked ? focusAnchor_.index : -1));
+    doc.size(); // lays the text out: its lines are asked for before anything is drawn
 }
 
 int TParamTreeview::textWidth(const QModelIndex &index) const
@@ -257,6 +258,8 @@ QRect TParamTreeview::anchorRect(const AnchorRef &ref) const
                 continue;
             const int start = fragment.position() - block.position();
             const QTextLine line = block.layout()->lineForTextPosition(start);
+            if (!line.isValid())
+                continue;
             const int end = std::min(start + fragment.length(), line.textStart() + line.textLength());
             const QPointF blockTop = doc.documentLayout()->blockBoundingRect(block).topLeft();
             const qreal left = line.cursorToX(start);
