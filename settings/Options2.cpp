@@ -36,7 +36,9 @@ constexpr int BevelDesignLeft = 93;
 
 QString attribute(const QString &value)
 {
-    return QString(value).replace(QLatin1Char('&'), QLatin1String("&amp;")).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return QString(value)
+        .replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('"'), QLatin1String("&quot;"));
 }
 
 } // namespace
@@ -188,29 +190,30 @@ void TMainForm::BuildSettingsTree()
     const QString toggle = QStringLiteral(R"( <A href="%1" Class="TOGGLE" props="%2">Jah</A>)");
     const QString yesNo = attribute(Tr("Jah|Ei"));
 
-    QTreeWidgetItem *guessing = node(nullptr, "<B>Mõistatamisharjutus</B>");
-    node(guessing, "Tähtede hääldamine:", QStringLiteral(R"( <A href="G1" Class="MENU">xx</A>)"));
-    node(guessing, "Ühe tähe mõtlemisaeg:", QStringLiteral(R"( <A href="G2" Class="SPIN">10</A> )") + Tr("sekundit"));
-    node(guessing, "Sõnade keerukus:",
+    QTreeWidgetItem *guessing = node(nullptr, N_("<B>Mõistatamisharjutus</B>"));
+    node(guessing, N_("Tähtede hääldamine:"), QStringLiteral(R"( <A href="G1" Class="MENU">xx</A>)"));
+    node(guessing, N_("Ühe tähe mõtlemisaeg:"),
+         QStringLiteral(R"( <A href="G2" Class="SPIN">10</A> )") + Tr("sekundit"));
+    node(guessing, N_("Sõnade keerukus:"),
          QString::fromUtf8(R"( <A href="G3" Class="MENU">Lihtsad (kuni 4 tähte)</A> )"));
     FFontNode = Tree->AddChild(guessing, FontNodeText(Tr("Font:"), QStringLiteral("Arial")));
 
-    QTreeWidgetItem *arithmetic = node(nullptr, "<B>Matemaatikaülesanded</B>");
-    node(arithmetic, "Liitmis-lahutamistehete keerukus:",
+    QTreeWidgetItem *arithmetic = node(nullptr, N_("<B>Matemaatikaülesanded</B>"));
+    node(arithmetic, N_("Liitmis-lahutamistehete keerukus:"),
          QStringLiteral(R"( <A href="M1" Class="MENU">Lihtsad (1...10)</A>)"));
-    node(arithmetic, "Suurim kordaja/jagaja:", QStringLiteral(R"( <A href="M6" Class="SPIN">9</A>)"));
-    node(arithmetic, "Väikseim kordaja/jagaja:", QStringLiteral(R"( <A href="M66" Class="SPIN">1</A>)"));
-    QTreeWidgetItem *operations = node(arithmetic, "Kasutatavad tehted");
-    node(operations, "Liitmine:", toggle.arg(QStringLiteral("M2"), yesNo));
-    node(operations, "Lahutamine:", toggle.arg(QStringLiteral("M3"), yesNo));
-    node(operations, "Korrutamine:", toggle.arg(QStringLiteral("M4"), yesNo));
-    node(operations, "Jagamine:", toggle.arg(QStringLiteral("M5"), yesNo));
+    node(arithmetic, N_("Suurim kordaja/jagaja:"), QStringLiteral(R"( <A href="M6" Class="SPIN">9</A>)"));
+    node(arithmetic, N_("Väikseim kordaja/jagaja:"), QStringLiteral(R"( <A href="M66" Class="SPIN">1</A>)"));
+    QTreeWidgetItem *operations = node(arithmetic, N_("Kasutatavad tehted"));
+    node(operations, N_("Liitmine:"), toggle.arg(QStringLiteral("M2"), yesNo));
+    node(operations, N_("Lahutamine:"), toggle.arg(QStringLiteral("M3"), yesNo));
+    node(operations, N_("Korrutamine:"), toggle.arg(QStringLiteral("M4"), yesNo));
+    node(operations, N_("Jagamine:"), toggle.arg(QStringLiteral("M5"), yesNo));
 
-    QTreeWidgetItem *language = node(nullptr, "<B>Keeleharjutused</B>");
-    node(language, "Keel:", QStringLiteral(R"( <A href="L1" Class="MENU">xx</A>)"));
-    node(language, "Sõnade keerukus:",
+    QTreeWidgetItem *language = node(nullptr, N_("<B>Keeleharjutused</B>"));
+    node(language, N_("Keel:"), QStringLiteral(R"( <A href="L1" Class="MENU">xx</A>)"));
+    node(language, N_("Sõnade keerukus:"),
          QString::fromUtf8(R"( <A href="L2" Class="MENU">Lihtsad (kuni 4 tähte)</A> )"));
-    node(language, "Sõnade valik:", QStringLiteral(R"( <A href="L3" Class="MENU">xx</A>)"));
+    node(language, N_("Sõnade valik:"), QStringLiteral(R"( <A href="L3" Class="MENU">xx</A>)"));
 
     Tree->FullExpand();
 }
@@ -220,11 +223,14 @@ void TMainForm::TreeParamPopup(QObject *, QTreeWidgetItem *, const QString &href
 {
     static const QHash<QString, QVector<const char *>> lists = {
         {QStringLiteral("M1"),
-         {N_("Sissejuhatus (1...5)"), N_("Kerged (1...10)"), N_("Keskmised (1...20)"), N_("Rasked (20...99)")}},
+         {N_("Sissejuhatus (1...5)"), N_("Kerged (1...10)"), N_("Keskmised (1...20)"),
+          N_("Rasked (20...99)")}},
         {QStringLiteral("L1"), {N_("eesti-saksa"), N_("eesti-inglise")}},
         {QStringLiteral("G1"), {N_("Pikalt (kaa, ell, emm)"), N_("Lühidalt (k, l, m) - soovitatav")}},
-        {QStringLiteral("L3"), {N_("Kõik sõnad (segamini)"), N_("Kõik sõnad (järjest)"), N_("Viimased 30 sõna")}},
-        {QStringLiteral("G3"), {N_("Lihtsad (kuni 4 tähte)"), N_("Keskmised (kuni 7 tähte)"), N_("Rasked (kõik sõnad)")}},
+        {QStringLiteral("L3"),
+         {N_("Kõik sõnad (segamini)"), N_("Kõik sõnad (järjest)"), N_("Viimased 30 sõna")}},
+        {QStringLiteral("G3"),
+         {N_("Lihtsad (kuni 4 tähte)"), N_("Keskmised (kuni 7 tähte)"), N_("Rasked (kõik sõnad)")}},
     };
     const QString list = href == QLatin1String("L2") ? QStringLiteral("G3") : href;
     if (lists.contains(list)) {
@@ -281,7 +287,8 @@ void TMainForm::TreeParamClick(QObject *, QTreeWidgetItem *, const QString &href
 // the caller sets the parameter.
 QString TMainForm::FontNodeText(const QString &label, const QString &face) const
 {
-    return label + QStringLiteral(R"(<FONT SIZE="10" face="%1"><A href="G4">Arial</A></FONT>)").arg(attribute(face));
+    return label +
+           QStringLiteral(R"(<FONT SIZE="10" face="%1"><A href="G4">Arial</A></FONT>)").arg(attribute(face));
 }
 
 // --- the interface language ---

@@ -50,8 +50,8 @@ public:
     void BuildSettingsTree();
     void TreeParamPopup(QObject *Sender, QTreeWidgetItem *ANode, const QString &href, QStringList &values,
                         bool &DoPopup);
-    void TreeParamChanged(QObject *Sender, QTreeWidgetItem *ANode, const QString &href, const QString &oldvalue,
-                          const QString &newvalue);
+    void TreeParamChanged(QObject *Sender, QTreeWidgetItem *ANode, const QString &href,
+                          const QString &oldvalue, const QString &newvalue);
     void TreeParamClick(QObject *Sender, QTreeWidgetItem *ANode, const QString &href, QString &value);
     void Image1Click(QObject *Sender);
     void BOKClick(QObject *Sender);

@@ -96,7 +96,9 @@ bool TMainForm::SaveSettings(TIniFile &file)
 
 void TMainForm::LoadSettings(TIniFile &file)
 {
-    const auto set = [this](const char *href, const QString &text) { Tree->SetParameter(QLatin1String(href), text); };
+    const auto set = [this](const char *href, const QString &text) {
+        Tree->SetParameter(QLatin1String(href), text);
+    };
     const auto readLength = [&](const char *section, const char *href) {
         const int stored = file.ReadInteger(section, "Length", 20);
         for (const Choice &length : Lengths) {

@@ -7,7 +7,7 @@ namespace {
 
 struct Tag
 {
-    QString name; // upper case, "/" first for a closing tag
+    QString name;                       // upper case, "/" first for a closing tag
     QHash<QString, QString> attributes; // lower-case names
     int start = 0;
     int end = 0; // just after ">"
@@ -15,10 +15,11 @@ struct Tag
 
 QString resolveEntities(const QString &text)
 {
-    static const QHash<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("nbsp"), QString(QChar(0xA0))}};
+    static const QHash<QString, QString> named = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                  {QStringLiteral("lt"), QStringLiteral("<")},
+                                                  {QStringLiteral("gt"), QStringLiteral(">")},
+                                                  {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                  {QStringLiteral("nbsp"), QString(QChar(0xA0))}};
     static const QRegularExpression entity(QStringLiteral("&(#?[A-Za-z0-9]+);"));
     QString result;
     int from = 0;
@@ -135,7 +136,8 @@ QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, con
         rich += between.toHtmlEscaped();
         anchorEmpty = anchorEmpty && between.isEmpty();
         from = tag.end;
-        if (tag.name == QLatin1String("B") || tag.name == QLatin1String("I") || tag.name == QLatin1String("U")) {
+        if (tag.name == QLatin1String("B") || tag.name == QLatin1String("I") ||
+            tag.name == QLatin1String("U")) {
             rich += QLatin1Char('<') + tag.name.toLower() + QLatin1Char('>');
         } else if (tag.name == QLatin1String("/B") || tag.name == QLatin1String("/I") ||
                    tag.name == QLatin1String("/U")) {

@@ -82,8 +82,8 @@ QString locate(const QString &fileName, const QString &programFolder)
 
 } // namespace
 
-TIvTextDictionary::TIvTextDictionary(QObject *parent, const QString &fileName, const QString &languageFileName,
-                                     const QString &programFolder)
+TIvTextDictionary::TIvTextDictionary(QObject *parent, const QString &fileName,
+                                     const QString &languageFileName, const QString &programFolder)
     : QObject(parent)
 {
     Load(locate(fileName, programFolder), locate(languageFileName, programFolder));

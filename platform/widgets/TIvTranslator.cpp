@@ -34,8 +34,9 @@ void translateText(QObject *owner, const char *slot, const TIvTextDictionary &di
 void translateItems(QComboBox *box, const TIvTextDictionary &dictionary)
 {
     for (int i = 0; i < box->count(); ++i) {
-        translateText(box, QByteArray("item" + QByteArray::number(i)).constData(), dictionary,
-                      [&] { return box->itemText(i); }, [&](const QString &text) { box->setItemText(i, text); });
+        translateText(
+            box, QByteArray("item" + QByteArray::number(i)).constData(), dictionary,
+            [&] { return box->itemText(i); }, [&](const QString &text) { box->setItemText(i, text); });
     }
 }
 
@@ -43,8 +44,9 @@ void translateItems(QListWidget *list, const TIvTextDictionary &dictionary)
 {
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem *item = list->item(i);
-        translateText(list, QByteArray("item" + QByteArray::number(i)).constData(), dictionary,
-                      [&] { return item->text(); }, [&](const QString &text) { item->setText(text); });
+        translateText(
+            list, QByteArray("item" + QByteArray::number(i)).constData(), dictionary,
+            [&] { return item->text(); }, [&](const QString &text) { item->setText(text); });
     }
 }
 
@@ -53,29 +55,35 @@ void translateItems(TParamTreeview *tree, const TIvTextDictionary &dictionary)
     int i = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
         QTreeWidgetItem *node = *it;
-        translateText(tree, QByteArray("node" + QByteArray::number(i)).constData(), dictionary,
-                      [&] { return tree->NodeText(node); },
-                      [&](const QString &text) { tree->SetNodeText(node, text); });
+        translateText(
+            tree, QByteArray("node" + QByteArray::number(i)).constData(), dictionary,
+            [&] { return tree->NodeText(node); },
+            [&](const QString &text) { tree->SetNodeText(node, text); });
     }
 }
 
 void translateWidget(QWidget *widget, const TIvTextDictionary &dictionary)
 {
-    translateText(widget, "hint", dictionary, [&] { return widget->toolTip(); },
-                  [&](const QString &text) { widget->setToolTip(text); });
+    translateText(
+        widget, "hint", dictionary, [&] { return widget->toolTip(); },
+        [&](const QString &text) { widget->setToolTip(text); });
     if (widget->isWindow()) {
-        translateText(widget, "caption", dictionary, [&] { return widget->windowTitle(); },
-                      [&](const QString &text) { widget->setWindowTitle(text); });
+        translateText(
+            widget, "caption", dictionary, [&] { return widget->windowTitle(); },
+            [&](const QString &text) { widget->setWindowTitle(text); });
     }
     if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        translateText(widget, "caption", dictionary, [&] { return button->text(); },
-                      [&](const QString &text) { button->setText(text); });
+        translateText(
+            widget, "caption", dictionary, [&] { return button->text(); },
+            [&](const QString &text) { button->setText(text); });
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
-        translateText(widget, "caption", dictionary, [&] { return label->text(); },
-                      [&](const QString &text) { label->setText(text); });
+        translateText(
+            widget, "caption", dictionary, [&] { return label->text(); },
+            [&](const QString &text) { label->setText(text); });
     } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-        translateText(widget, "caption", dictionary, [&] { return group->title(); },
-                      [&](const QString &text) { group->setTitle(text); });
+        translateText(
+            widget, "caption", dictionary, [&] { return group->title(); },
+            [&](const QString &text) { group->setTitle(text); });
     } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
         translateItems(box, dictionary);
     } else if (auto *list = qobject_cast<QListWidget *>(widget)) {

@@ -48,7 +48,8 @@ public:
     {
         QTextDocument doc;
         tree_->layoutDocument(doc, index, tree_->textWidth(index));
-        const int top = option.rect.top() + std::max(0, (option.rect.height() - int(doc.size().height())) / 2);
+        const int top =
+            option.rect.top() + std::max(0, (option.rect.height() - int(doc.size().height())) / 2);
         painter->save();
         painter->translate(option.rect.left() + TextPadding, top);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -287,7 +288,8 @@ void TParamTreeview::moveFocusAnchor(int step)
     if (refs.isEmpty())
         return;
     const int at = refs.indexOf(focusAnchor_);
-    const int next = at < 0 ? (step > 0 ? 0 : refs.size() - 1) : std::clamp(at + step, 0, int(refs.size()) - 1);
+    const int next =
+        at < 0 ? (step > 0 ? 0 : refs.size() - 1) : std::clamp(at + step, 0, int(refs.size()) - 1);
     setFocusAnchor(refs.at(next));
 }
 
@@ -320,7 +322,8 @@ void TParamTreeview::keyPressEvent(QKeyEvent *event)
 
 void TParamTreeview::mousePressEvent(QMouseEvent *event)
 {
-    const AnchorRef ref = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : AnchorRef{};
+    const AnchorRef ref =
+        event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : AnchorRef{};
     if (!ref.node) {
         QTreeWidget::mousePressEvent(event);
         return;
@@ -377,7 +380,10 @@ void TParamTreeview::activate(const AnchorRef &ref)
         QString value = anchor.value;
         if (OnParamClick)
             OnParamClick(this, ref.node, anchor.href, value);
-        commit(ref, value);
+        // Left untouched, the value is not the handler's answer: the handler may have set the
+        // parameter itself.
+        if (value != anchor.value)
+            commit(ref, value);
     }
 }
 

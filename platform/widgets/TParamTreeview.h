@@ -27,8 +27,9 @@ public:
         std::function<void(QObject *Sender, QTreeWidgetItem *ANode, const QString &href, QString &value)>;
     using TParamPopupEvent = std::function<void(QObject *Sender, QTreeWidgetItem *ANode, const QString &href,
                                                 QStringList &values, bool &DoPopup)>;
-    using TParamChangedEvent = std::function<void(QObject *Sender, QTreeWidgetItem *ANode, const QString &href,
-                                                  const QString &oldvalue, const QString &newvalue)>;
+    using TParamChangedEvent =
+        std::function<void(QObject *Sender, QTreeWidgetItem *ANode, const QString &href,
+                           const QString &oldvalue, const QString &newvalue)>;
 
     explicit TParamTreeview(QWidget *parent = nullptr);
     ~TParamTreeview() override;

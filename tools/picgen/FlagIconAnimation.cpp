@@ -53,8 +53,8 @@ QImage FlagIconAnimation::frame(int index) const
             if (p.a <= 0)
                 continue;
             const QRgb over = Sampler::over(p, Background);
-            image.setPixel(x, y, qRgb(shade(qRed(over), light), shade(qGreen(over), light),
-                                      shade(qBlue(over), light)));
+            image.setPixel(
+                x, y, qRgb(shade(qRed(over), light), shade(qGreen(over), light), shade(qBlue(over), light)));
         }
     }
     return image;

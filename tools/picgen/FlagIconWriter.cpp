@@ -25,7 +25,8 @@ bool FlagIconWriter::write(const PictureList &list)
         m_error = QStringLiteral("cannot create %1").arg(m_outputDir);
         return false;
     }
-    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/" + m_prefix.toUtf8() + "\">\n";
+    QByteArray qrc =
+        "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/" + m_prefix.toUtf8() + "\">\n";
     for (const PictureEntry &entry : list.entries()) {
         QString error;
         const QImage flag = m_renderer.render(entry.emoji, &error);
@@ -33,7 +34,8 @@ bool FlagIconWriter::write(const PictureList &list)
         const FlagIconAnimation animation(flag, m_size);
         for (int i = 0; !flag.isNull() && i < FlagIconAnimation::frameCount(); ++i)
             frames.append(animation.frame(i));
-        const QByteArray gif = flag.isNull() ? QByteArray() : PictureSetWriter::encodeAnimation(frames, DelayMs, &error);
+        const QByteArray gif =
+            flag.isNull() ? QByteArray() : PictureSetWriter::encodeAnimation(frames, DelayMs, &error);
         const QString name = entry.word + QStringLiteral(".gif");
         if (gif.isEmpty()) {
             m_error = QStringLiteral("%1: %2").arg(name, error);

@@ -11,7 +11,8 @@ class EmojiRenderer;
 class FlagIconWriter
 {
 public:
-    FlagIconWriter(const EmojiRenderer &renderer, const QString &outputDir, const QString &prefix, QSize size);
+    FlagIconWriter(const EmojiRenderer &renderer, const QString &outputDir, const QString &prefix,
+                   QSize size);
 
     bool write(const PictureList &list);
     QString errorString() const { return m_error; }

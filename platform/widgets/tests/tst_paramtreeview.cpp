@@ -39,15 +39,16 @@ public:
         tree->AddChild(group, R"(Toggle: <A href="TG" Class="TOGGLE" props="Yes|No">Yes</A>)");
         tree->AddChild(group, R"(Click: <FONT SIZE="10" face="Arial"><A href="CL"></A></FONT>)");
         tree->FullExpand();
-        tree->OnParamChanged = [this](QObject *, QTreeWidgetItem *, const QString &href, const QString &oldValue,
-                                      const QString &newValue) {
+        tree->OnParamChanged = [this](QObject *, QTreeWidgetItem *, const QString &href,
+                                      const QString &oldValue, const QString &newValue) {
             changes.append({href, oldValue, newValue});
             if (newValue == "abort")
                 Abort();
             if (newValue == "fail")
                 throw EConvertError("'fail' is not a valid integer value");
         };
-        tree->OnParamPopup = [](QObject *, QTreeWidgetItem *, const QString &, QStringList &values, bool &doPopup) {
+        tree->OnParamPopup = [](QObject *, QTreeWidgetItem *, const QString &, QStringList &values,
+                                bool &doPopup) {
             values = QStringList{"&First", "Sec&ond"};
             doPopup = true;
         };
@@ -55,7 +56,8 @@ public:
             clicks.append(href);
             value = clickResult;
         };
-        SetShowMessageHook([this](const std::string &text) { messages.append(QString::fromStdString(text)); });
+        SetShowMessageHook(
+            [this](const std::string &text) { messages.append(QString::fromStdString(text)); });
     }
     ~TreeFixture() override { SetShowMessageHook(nullptr); }
 
@@ -83,7 +85,8 @@ private slots:
     void parametersInText()
     {
         TParamTreeview tree;
-        QTreeWidgetItem *node = tree.AddChild(nullptr, R"(A <B>b</B> <a HREF='X' class=spin>1 &amp; 2</a> <A href="Y">y</A>)");
+        QTreeWidgetItem *node =
+            tree.AddChild(nullptr, R"(A <B>b</B> <a HREF='X' class=spin>1 &amp; 2</a> <A href="Y">y</A>)");
         bool called = false;
         tree.OnParamChanged = [&](auto &&...) { called = true; };
         QCOMPARE(tree.GetParameter("X"), QStringLiteral("1 & 2"));

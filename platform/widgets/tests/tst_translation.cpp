@@ -33,24 +33,23 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("language.txt"), Languages));
-        QVERIFY(writeFile(dir.filePath("translat.txt"),
-                          "\xEF\xBB\xBF# comment\r\n"
-                          "Katkesta\r\n"
-                          "UK:   Cancel  \r\n"
-                          "# a comment inside an entry\n"
-                          "SF: Peruuta\n"
-                          "\n\n"
-                          "Fonts:\n"
-                          "EW: Font:\n"
-                          "SF:\n"
-                          "\n"
-                          "\\#1\\s\n"
-                          "UK: one\\nline\\\\two\\x\n"
-                          "XX: unknown language\n"
-                          "no colon here\n"
-                          "\n"
-                          "Katkesta\n"
-                          "UK: Stop\n"));
+        QVERIFY(writeFile(dir.filePath("translat.txt"), "\xEF\xBB\xBF# comment\r\n"
+                                                        "Katkesta\r\n"
+                                                        "UK:   Cancel  \r\n"
+                                                        "# a comment inside an entry\n"
+                                                        "SF: Peruuta\n"
+                                                        "\n\n"
+                                                        "Fonts:\n"
+                                                        "EW: Font:\n"
+                                                        "SF:\n"
+                                                        "\n"
+                                                        "\\#1\\s\n"
+                                                        "UK: one\\nline\\\\two\\x\n"
+                                                        "XX: unknown language\n"
+                                                        "no colon here\n"
+                                                        "\n"
+                                                        "Katkesta\n"
+                                                        "UK: Stop\n"));
         TIvTextDictionary dict(nullptr, dir.filePath("translat.txt"), dir.filePath("language.txt"));
         QCOMPARE(dict.LanguageCodes(), QStringList({"EW", "UK", "SF"}));
         QCOMPARE(dict.LanguageName(1), QStringLiteral("English"));
