@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "ParamHtml.h"
 #include "SettingsTexts.h"
 #include "TGIFImage.h"
 #include "TIniFile.h"
@@ -33,13 +34,6 @@ template <typename Handler> void Guarded(Handler handler)
 
 constexpr int DesignLanguage = 1;
 constexpr int BevelDesignLeft = 93;
-
-QString attribute(const QString &value)
-{
-    return QString(value)
-        .replace(QLatin1Char('&'), QLatin1String("&amp;"))
-        .replace(QLatin1Char('"'), QLatin1String("&quot;"));
-}
 
 } // namespace
 
@@ -120,7 +114,6 @@ QPushButton *TMainForm::makeButton(const char *name, const char *caption, int le
     auto *button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, 75, 25);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -188,7 +181,7 @@ void TMainForm::BuildSettingsTree()
         return Tree->AddChild(parent, Tr(label) + anchor);
     };
     const QString toggle = QStringLiteral(R"( <A href="%1" Class="TOGGLE" props="%2">Jah</A>)");
-    const QString yesNo = attribute(Tr("Jah|Ei"));
+    const QString yesNo = ParamHtml::Escape(Tr("Jah|Ei"));
 
     QTreeWidgetItem *guessing = node(nullptr, N_("<B>Mõistatamisharjutus</B>"));
     node(guessing, N_("Tähtede hääldamine:"), QStringLiteral(R"( <A href="G1" Class="MENU">xx</A>)"));
@@ -287,8 +280,8 @@ void TMainForm::TreeParamClick(QObject *, QTreeWidgetItem *, const QString &href
 // the caller sets the parameter.
 QString TMainForm::FontNodeText(const QString &label, const QString &face) const
 {
-    return label +
-           QStringLiteral(R"(<FONT SIZE="10" face="%1"><A href="G4">Arial</A></FONT>)").arg(attribute(face));
+    return label + QStringLiteral(R"(<FONT SIZE="10" face="%1"><A href="G4">Arial</A></FONT>)")
+                       .arg(ParamHtml::Escape(face));
 }
 
 // --- the interface language ---

@@ -256,6 +256,19 @@ private slots:
         QVERIFY(!QFile::exists(f.path("temp.ini")));
     }
 
+    // Enter and Escape in the spin editor end the editing, not the dialog.
+    void editorKeepsItsKeys()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        f.commit("G2", "20");
+        form.Tree->ClickParameter("M6");
+        QTest::keyClick(form.Tree->Editor(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QVERIFY(!QFile::exists(f.path("tuvilo_2.ini")));
+        QCOMPARE(f.param("G2"), QStringLiteral("20"));
+    }
+
     void closeBoxSavesNothing()
     {
         SettingsFixture f;
