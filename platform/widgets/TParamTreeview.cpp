@@ -210,7 +210,8 @@ void TParamTreeview::storeValue(const AnchorRef &ref, const QString &value)
 
 void TParamTreeview::layoutDocument(QTextDocument &doc, const QModelIndex &index, int width) const
 {
-    const bool marked = hasFocus() && focusAnchor_.node && indexFromItem(focusAnchor_.node) == index;
+    const bool focused = hasFocus() || window()->focusWidget() == this;
+    const bool marked = focused && focusAnchor_.node && indexFromItem(focusAnchor_.node) == index;
     doc.setDocumentMargin(0);
     doc.setDefaultFont(font());
     doc.setTextWidth(width);
@@ -429,11 +430,12 @@ void TParamTreeview::closeEditor(bool commitText)
     ParamSpinEdit *editor = editor_;
     editor_ = nullptr; // the focus change below calls here once more
     const QString text = editor->Text();
-    const bool hadFocus = editor->hasFocus();
+    // The focus comes back to the tree before the editor goes, or hiding it would hand the focus
+    // on to the next control. A window that is not active still knows its focus widget.
+    if (editor->hasFocus() || window()->focusWidget() == editor)
+        setFocus(Qt::OtherFocusReason);
     editor->hide();
     editor->deleteLater();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
     if (commitText)
         commit(editorAnchor_, text.isEmpty() ? EmptyParam : text);
 }
