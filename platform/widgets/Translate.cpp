@@ -1,7 +1,10 @@
 #include "Translate.h"
 
-// Until a dictionary is loaded every text stands for itself.
+#include "TIvTextDictionary.h"
+
+// Until a dictionary exists every text stands for itself.
 QString Translate(const QString& text)
 {
-    return text;
+    const TIvTextDictionary *dictionary = TIvTextDictionary::Default();
+    return dictionary ? dictionary->Translate(text) : text;
 }

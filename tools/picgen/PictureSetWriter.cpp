@@ -65,13 +65,17 @@ QByteArray PictureSetWriter::animate(const QImage &emoji, bool flag, int number,
 {
     const QVector<QImage> frames =
         flag ? allFrames(FlagAnimation(emoji, size)) : allFrames(AnimalAnimation(emoji, size, number));
+    return encodeAnimation(frames, flag ? FlagDelayMs : AnimalDelayMs, error);
+}
 
+QByteArray PictureSetWriter::encodeAnimation(const QVector<QImage> &frames, int delayMs, QString *error)
+{
     ColorQuantizer quantizer;
     for (const QImage &frame : frames)
         quantizer.addImage(frame);
-    GifWriter gif(size, size, quantizer.makePalette(PaletteColors));
+    GifWriter gif(frames.value(0).width(), frames.value(0).height(), quantizer.makePalette(PaletteColors));
     for (const QImage &frame : frames)
-        gif.addFrame(quantizer.map(frame), flag ? FlagDelayMs : AnimalDelayMs);
+        gif.addFrame(quantizer.map(frame), delayMs);
     return gif.encode(error);
 }
 

@@ -28,6 +28,10 @@ public:
     bool write(const PictureList &list);
     QString errorString() const { return m_error; }
 
+    // Frames of one size as an endlessly looping GIF with one palette; empty, with the reason in
+    // `error`, when it cannot be encoded.
+    static QByteArray encodeAnimation(const QVector<QImage> &frames, int delayMs, QString *error);
+
 private:
     // One animated picture: flags wave, everything else hops.
     static QByteArray animate(const QImage &emoji, bool flag, int number, int size, QString *error);

@@ -1,6 +1,7 @@
 // picgen: makes a picture set of the picture-guessing games from a list file and an emoji font.
 // Run at build time; needs no display (the build runs it on Qt's offscreen platform).
 #include "EmojiRenderer.h"
+#include "FlagIconWriter.h"
 #include "PictureList.h"
 #include "PictureSetWriter.h"
 
@@ -46,10 +47,13 @@ int main(int argc, char *argv[])
                                         QStringLiteral("emoji"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Picture size in pixels."),
                                   QStringLiteral("pixels"), QStringLiteral("300"));
-    parser.addOptions({font, list, out, prefix, glyph, glyphEmoji, size});
+    const QCommandLineOption icons(QStringLiteral("icons"),
+                                   QStringLiteral("Small waving flags of size WxH instead of a picture set."),
+                                   QStringLiteral("size"));
+    parser.addOptions({font, list, out, prefix, glyph, glyphEmoji, size, icons});
     parser.process(app);
 
-    for (const auto &required : {font, list, out, prefix, glyph, glyphEmoji}) {
+    for (const auto &required : {font, list, out, prefix}) {
         if (!parser.isSet(required))
             return failWith(QStringLiteral("--%1 is required").arg(required.names().constFirst()));
     }
@@ -59,6 +63,18 @@ int main(int argc, char *argv[])
     PictureList pictures;
     if (!pictures.load(parser.value(list)))
         return failWith(pictures.errorString());
+
+    if (parser.isSet(icons)) {
+        const QSize iconSize = parseSize(parser.value(icons));
+        if (iconSize.isEmpty())
+            return failWith(QStringLiteral("bad --icons"));
+        FlagIconWriter writer(renderer, parser.value(out), parser.value(prefix), iconSize);
+        return writer.write(pictures) ? 0 : failWith(writer.errorString());
+    }
+    for (const auto &required : {glyph, glyphEmoji}) {
+        if (!parser.isSet(required))
+            return failWith(QStringLiteral("--%1 is required").arg(required.names().constFirst()));
+    }
 
     PictureSetWriter::Options options;
     options.outputDir = parser.value(out);

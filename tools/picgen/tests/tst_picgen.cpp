@@ -75,6 +75,7 @@ private slots:
     void words_data();
     void words();
     void wordsFileFormat();
+    void settingsFlags();
 };
 
 void tst_Picgen::pictureSet_data()
@@ -196,6 +197,25 @@ void tst_Picgen::wordsFileFormat()
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QCOMPARE(text.count(QStringLiteral("[Flags]\r\n")), 1);
     QCOMPARE(text.count(QStringLiteral("[Anim]\r\n")), 1);
+}
+
+// The settings program's language flags: small, eight frames, waving for ever.
+void tst_Picgen::settingsFlags()
+{
+    for (const char *code : {"EW", "UK", "SF", "DK", "SW"}) {
+        const QString name = QStringLiteral(":/TuvilaConf_2/%1.gif").arg(QLatin1String(code));
+        QImageReader reader(name);
+        QVERIFY2(reader.canRead(), qPrintable(name));
+        QCOMPARE(reader.size(), QSize(40, 27));
+        QCOMPARE(reader.imageCount(), 8);
+        QCOMPARE(reader.loopCount(), -1);
+        QMovie movie(name);
+        QVERIFY(movie.jumpToFrame(0));
+        const QImage first = movie.currentImage();
+        for (int frame = 1; frame <= 4; ++frame)
+            QVERIFY(movie.jumpToNextFrame());
+        QVERIFY2(movie.currentImage() != first, qPrintable(name));
+    }
 }
 
 QTEST_MAIN(tst_Picgen)

@@ -1,0 +1,342 @@
+#include "Options2.h"
+
+#include "Application.h"
+#include "CodePage.h"
+#include "Exceptions.h"
+#include "ParamHtml.h"
+#include "SettingsTexts.h"
+#include "TGIFImage.h"
+#include "TIniFile.h"
+#include "TIvTextDictionary.h"
+#include "TIvTranslator.h"
+#include "TParamTreeview.h"
+
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace Options2 {
+
+namespace {
+
+// As the class library runs an event handler: what escapes it is shown, and the program goes on.
+template <typename Handler> void Guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+constexpr int DesignLanguage = 1;
+constexpr int BevelDesignLeft = 93;
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *Owner, std::string programFolder)
+    : QDialog(Owner), programFolder_(std::move(programFolder))
+{
+    createComponents();
+    // The dictionary starts in its design language; FormShow chooses the one of the settings file.
+    IvTranslator1->TranslateForm();
+}
+
+TMainForm::~TMainForm() = default;
+
+std::string TMainForm::ProgramFolder() const
+{
+    return programFolder_.empty() ? AppDir() : programFolder_;
+}
+
+void TMainForm::createComponents()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QString::fromUtf8(N_("Tuvila II häälestamine")));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(408, 492);
+
+    Dict = new TIvTextDictionary(this, QStringLiteral("translat.txt"), QStringLiteral("language.txt"),
+                                 QString::fromStdString(ProgramFolder()));
+    Dict->setObjectName(QStringLiteral("Dict"));
+    Dict->SetLanguage(DesignLanguage);
+    IvTranslator1 = new TIvTranslator(this, Dict);
+    IvTranslator1->setObjectName(QStringLiteral("IvTranslator1"));
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Bevel1->setGeometry(BevelDesignLeft, 16, 47, 40);
+
+    BOK = makeButton("BOK", N_("OK"), 220, 440);
+    BOK->setDefault(true);
+    connect(BOK, &QPushButton::clicked, this, [this] { Guarded([this] { BOKClick(BOK); }); });
+    BCancel = makeButton("BCancel", N_("Katkesta"), 308, 440);
+    connect(BCancel, &QPushButton::clicked, this, [this] { Guarded([this] { BCancelClick(BCancel); }); });
+
+    Tree = new TParamTreeview(this);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    Tree->setGeometry(8, 64, 377, 325);
+    Tree->SetItemHeight(16);
+    Tree->EmptyParam = QStringLiteral("?");
+    using namespace std::placeholders;
+    Tree->OnParamClick = std::bind(&TMainForm::TreeParamClick, this, _1, _2, _3, _4);
+    Tree->OnParamPopup = std::bind(&TMainForm::TreeParamPopup, this, _1, _2, _3, _4, _5);
+    Tree->OnParamChanged = std::bind(&TMainForm::TreeParamChanged, this, _1, _2, _3, _4, _5);
+
+    Image1 = makeFlag("Image1", "EW", 0, 8, true);
+    Image3 = makeFlag("Image3", "UK", 1, 52, true);
+    Image2 = makeFlag("Image2", "SF", 2, 96, true);
+    Image4 = makeFlag("Image4", "DK", 3, 140, false);
+    Image5 = makeFlag("Image5", "SW", 4, 184, false);
+
+    Fonts = new QFontDialog(this);
+    Fonts->setObjectName(QStringLiteral("Fonts"));
+    Fonts->setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+    Fonts->setCurrentFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+
+    Button1 = makeButton("Button1", N_("Sõnastik"), 308, 404);
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
+
+    setTabOrder(BOK, BCancel);
+    setTabOrder(BCancel, Tree);
+    setTabOrder(Tree, Button1);
+    BOK->setFocus();
+}
+
+QPushButton *TMainForm::makeButton(const char *name, const char *caption, int left, int top)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, 75, 25);
+    return button;
+}
+
+// The language code and dictionary index are data of the flag, not texts to show.
+TGIFImage *TMainForm::makeFlag(const char *name, const char *code, int tag, int left, bool visible)
+{
+    auto *flag = new TGIFImage(this);
+    flag->setObjectName(QLatin1String(name));
+    flag->setProperty("Hint", QLatin1String(code));
+    flag->setProperty("Tag", tag);
+    flag->setGeometry(left, 22, 40, 27);
+    flag->LoadFromFile(QStringLiteral(":/TuvilaConf_2/%1.gif").arg(QLatin1String(code)));
+    flag->SetLoop(true);
+    flag->SetAnimate(true);
+    flag->setVisible(visible);
+    flag->installEventFilter(this);
+    return flag;
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("Tag").isValid() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Guarded([this, watched] { Image1Click(watched); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- showing ---
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Guarded([this] { FormShow(this); });
+}
+
+void TMainForm::FormShow(QObject *)
+{
+    FIniFile = std::make_unique<TIniFile>(ProgramFolder() + "tuvilo_2.ini");
+    FLanguageCode = FIniFile->ReadString("Common", "SetupLanguage", "EW");
+    // Case counts: any other code keeps the frame and the dictionary at their design places.
+    for (TGIFImage *flag : {Image1, Image3, Image2, Image4, Image5}) {
+        if (FLanguageCode == flag->property("Hint").toString().toStdString()) {
+            Bevel1->move(flag->x() - 2, Bevel1->y());
+            Dict->SetLanguage(flag->property("Tag").toInt());
+            break;
+        }
+    }
+    TApplication::SetTitle(ToAnsi(Tr("Häälestamine")));
+    BuildSettingsTree();
+    LoadSettings(*FIniFile);
+}
+
+// --- the tree ---
+
+void TMainForm::BuildSettingsTree()
+{
+    Tree->ClearNodes();
+    const auto node = [this](QTreeWidgetItem *parent, const char *label, const QString &anchor = {}) {
+        return Tree->AddChild(parent, Tr(label) + anchor);
+    };
+    const QString toggle = QStringLiteral(R"( <A href="%1" Class="TOGGLE" props="%2">Jah</A>)");
+    const QString yesNo = ParamHtml::Escape(Tr("Jah|Ei"));
+
+    QTreeWidgetItem *guessing = node(nullptr, N_("<B>Mõistatamisharjutus</B>"));
+    node(guessing, N_("Tähtede hääldamine:"), QStringLiteral(R"( <A href="G1" Class="MENU">xx</A>)"));
+    node(guessing, N_("Ühe tähe mõtlemisaeg:"),
+         QStringLiteral(R"( <A href="G2" Class="SPIN">10</A> )") + Tr("sekundit"));
+    node(guessing, N_("Sõnade keerukus:"),
+         QString::fromUtf8(R"( <A href="G3" Class="MENU">Lihtsad (kuni 4 tähte)</A> )"));
+    FFontNode = Tree->AddChild(guessing, FontNodeText(Tr("Font:"), QStringLiteral("Arial")));
+
+    QTreeWidgetItem *arithmetic = node(nullptr, N_("<B>Matemaatikaülesanded</B>"));
+    node(arithmetic, N_("Liitmis-lahutamistehete keerukus:"),
+         QStringLiteral(R"( <A href="M1" Class="MENU">Lihtsad (1...10)</A>)"));
+    node(arithmetic, N_("Suurim kordaja/jagaja:"), QStringLiteral(R"( <A href="M6" Class="SPIN">9</A>)"));
+    node(arithmetic, N_("Väikseim kordaja/jagaja:"), QStringLiteral(R"( <A href="M66" Class="SPIN">1</A>)"));
+    QTreeWidgetItem *operations = node(arithmetic, N_("Kasutatavad tehted"));
+    node(operations, N_("Liitmine:"), toggle.arg(QStringLiteral("M2"), yesNo));
+    node(operations, N_("Lahutamine:"), toggle.arg(QStringLiteral("M3"), yesNo));
+    node(operations, N_("Korrutamine:"), toggle.arg(QStringLiteral("M4"), yesNo));
+    node(operations, N_("Jagamine:"), toggle.arg(QStringLiteral("M5"), yesNo));
+
+    QTreeWidgetItem *language = node(nullptr, N_("<B>Keeleharjutused</B>"));
+    node(language, N_("Keel:"), QStringLiteral(R"( <A href="L1" Class="MENU">xx</A>)"));
+    node(language, N_("Sõnade keerukus:"),
+         QString::fromUtf8(R"( <A href="L2" Class="MENU">Lihtsad (kuni 4 tähte)</A> )"));
+    node(language, N_("Sõnade valik:"), QStringLiteral(R"( <A href="L3" Class="MENU">xx</A>)"));
+
+    Tree->FullExpand();
+}
+
+void TMainForm::TreeParamPopup(QObject *, QTreeWidgetItem *, const QString &href, QStringList &values,
+                               bool &DoPopup)
+{
+    static const QHash<QString, QVector<const char *>> lists = {
+        {QStringLiteral("M1"),
+         {N_("Sissejuhatus (1...5)"), N_("Kerged (1...10)"), N_("Keskmised (1...20)"),
+          N_("Rasked (20...99)")}},
+        {QStringLiteral("L1"), {N_("eesti-saksa"), N_("eesti-inglise")}},
+        {QStringLiteral("G1"), {N_("Pikalt (kaa, ell, emm)"), N_("Lühidalt (k, l, m) - soovitatav")}},
+        {QStringLiteral("L3"),
+         {N_("Kõik sõnad (segamini)"), N_("Kõik sõnad (järjest)"), N_("Viimased 30 sõna")}},
+        {QStringLiteral("G3"),
+         {N_("Lihtsad (kuni 4 tähte)"), N_("Keskmised (kuni 7 tähte)"), N_("Rasked (kõik sõnad)")}},
+    };
+    const QString list = href == QLatin1String("L2") ? QStringLiteral("G3") : href;
+    if (lists.contains(list)) {
+        values.clear();
+        for (const char *text : lists.value(list))
+            values.append(Tr(text));
+    }
+    DoPopup = true;
+}
+
+void TMainForm::FailCheck(const QString &href, const QString &oldvalue, const char *message)
+{
+    ShowMessage(ToAnsi(Tr(message)));
+    Tree->SetParameter(href, oldvalue);
+    Abort();
+}
+
+int TMainForm::ParameterNumber(const char *href) const
+{
+    return StrToInt(ToAnsi(Tree->GetParameter(QLatin1String(href))));
+}
+
+// A text that is no whole number fails in the conversion, before any comparison; that error is
+// not caught here, so the committed text stays.
+void TMainForm::TreeParamChanged(QObject *, QTreeWidgetItem *, const QString &href, const QString &oldvalue,
+                                 const QString &newvalue)
+{
+    if (href == QLatin1String("G2")) {
+        const int value = StrToInt(ToAnsi(newvalue));
+        if (value < 3 || value > 99)
+            FailCheck(href, oldvalue, "Väärtus peab jääma vahemikku 3...99");
+    }
+    if (href == QLatin1String("M66")) {
+        const int value = StrToInt(ToAnsi(newvalue));
+        if (value < 1 || value > 9)
+            FailCheck(href, oldvalue, "Väärtus peab jääma vahemikku 1...9");
+    }
+    if (href == QLatin1String("M6") || href == QLatin1String("M66")) {
+        if (ParameterNumber("M6") < ParameterNumber("M66"))
+            FailCheck(href, oldvalue, "Suurim arv peab olema suurem kui väikseim arv");
+    }
+}
+
+void TMainForm::TreeParamClick(QObject *, QTreeWidgetItem *, const QString &href, QString &)
+{
+    if (href != QLatin1String("G4") || Fonts->exec() != QDialog::Accepted)
+        return;
+    const QString face = Fonts->selectedFont().family();
+    Tree->SetNodeText(FFontNode, FontNodeText(Tr("Font:"), face));
+    Tree->SetParameter(QStringLiteral("G4"), face);
+}
+
+// The label, then the face's name written in that face; the anchor's own text stays "Arial" until
+// the caller sets the parameter.
+QString TMainForm::FontNodeText(const QString &label, const QString &face) const
+{
+    return label + QStringLiteral(R"(<FONT SIZE="10" face="%1"><A href="G4">Arial</A></FONT>)")
+                       .arg(ParamHtml::Escape(face));
+}
+
+// --- the interface language ---
+
+// With no operation chosen the scratch save is refused with its message; the switch is refused
+// with it, since the tree rebuilt in the new language could not get the user's values back.
+void TMainForm::Image1Click(QObject *Sender)
+{
+    std::unique_ptr<TIniFile> scratch;
+    if (Tree->NodeCount() > 0) {
+        scratch = std::make_unique<TIniFile>(ProgramFolder() + "temp.ini");
+        if (!SaveSettings(*scratch))
+            return;
+    }
+    const auto *flag = static_cast<QWidget *>(Sender);
+    Dict->SetLanguage(flag->property("Tag").toInt());
+    FLanguageCode = flag->property("Hint").toString().toStdString();
+    Bevel1->move(flag->x() - 2, Bevel1->y());
+    BuildSettingsTree();
+    if (scratch)
+        LoadSettings(*scratch);
+}
+
+// --- leaving ---
+
+void TMainForm::BOKClick(QObject *)
+{
+    if (SaveSettings(*FIniFile))
+        close();
+}
+
+void TMainForm::BCancelClick(QObject *)
+{
+    close();
+}
+
+void TMainForm::Button1Click(QObject *)
+{
+    // The dictionary editor opens here.
+}
+
+void TMainForm::reject()
+{
+    close(); // Escape, as "Katkesta"
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    Guarded([this] { FormClose(this); });
+    event->accept();
+}
+
+void TMainForm::FormClose(QObject *)
+{
+    FIniFile.reset();
+}
+
+} // namespace Options2

@@ -1,0 +1,138 @@
+// The shared settings file: the tree's values written into an INI object and read back from one.
+// Values with a fixed list are stored as numbers; a tree value matches a list text when it equals
+// that text's translation in the interface language of the moment.
+#include "Options2.h"
+
+#include "Application.h"
+#include "CodePage.h"
+#include "Exceptions.h"
+#include "SettingsTexts.h"
+#include "TIniFile.h"
+#include "TParamTreeview.h"
+
+namespace Options2 {
+
+namespace {
+
+struct Choice
+{
+    const char *text;
+    int number;
+};
+
+// The word difficulty of G3 and L2.
+constexpr Choice Lengths[] = {
+    {N_("Lihtsad (kuni 4 tähte)"), 4}, {N_("Keskmised (kuni 7 tähte)"), 7}, {N_("Rasked (kõik sõnad)"), 99}};
+// The range of addition and subtraction, M1, by its top.
+constexpr Choice Ranges[] = {{N_("Sissejuhatus (1...5)"), 5},
+                             {N_("Kerged (1...10)"), 10},
+                             {N_("Keskmised (1...20)"), 20},
+                             {N_("Rasked (20...99)"), 99}};
+
+QString Str(const std::string &ansi)
+{
+    return FromAnsi(ansi);
+}
+
+std::string Ansi(const QString &text)
+{
+    return ToAnsi(text);
+}
+
+} // namespace
+
+bool TMainForm::Matches(const QString &value, const char *text) const
+{
+    return value == Tr(text);
+}
+
+bool TMainForm::SaveSettings(TIniFile &file)
+{
+    const char *const operations[] = {"M2", "M3", "M4", "M5"};
+    int mask = 0;
+    for (int bit = 0; bit < 4; ++bit) {
+        if (Matches(Tree->GetParameter(QLatin1String(operations[bit])), N_("Jah")))
+            mask |= 1 << bit;
+    }
+    if (mask == 0) {
+        ShowMessage(Ansi(Tr("Valige vähemalt üks kasutatav tehe")));
+        return false;
+    }
+
+    const auto value = [this](const char *href) { return Tree->GetParameter(QLatin1String(href)); };
+    const auto number = [&](const char *href) { return StrToInt(Ansi(value(href))); };
+    const auto writeLength = [&](const char *section, const char *href) {
+        for (const Choice &length : Lengths) {
+            if (Matches(value(href), length.text)) {
+                file.WriteInteger(section, "Length", length.number);
+                return;
+            }
+        }
+    };
+
+    file.WriteInteger("Words", "Sound", Matches(value("G1"), N_("Pikalt (kaa, ell, emm)")) ? 1 : 2);
+    file.WriteInteger("MathCal", "MaxMultiNumber", number("M6"));
+    file.WriteInteger("MathCal", "MinMultiNumber", number("M66"));
+    file.WriteInteger("MathCal", "MinNumber", 1);
+    for (const Choice &range : Ranges) {
+        if (Matches(value("M1"), range.text)) {
+            file.WriteInteger("MathCal", "MaxNumber", range.number);
+            if (range.number == 99)
+                file.WriteInteger("MathCal", "MinNumber", 20);
+        }
+    }
+    file.WriteInteger("MathCal", "Tehted", mask);
+    file.WriteInteger("Words", "Hint", number("G2"));
+    writeLength("Words", "G3");
+    file.WriteString("Common", "SetupLanguage", FLanguageCode);
+    file.WriteString("Words", "Font", Ansi(value("G4")));
+    file.WriteString("Translations", "Language", Ansi(value("L1")));
+    writeLength("Translations", "L2");
+    file.WriteInteger("Translations", "All", Matches(value("L3"), N_("Kõik sõnad (segamini)")) ? 1 : 0);
+    file.WriteInteger("Translations", "AllOrd", Matches(value("L3"), N_("Kõik sõnad (järjest)")) ? 1 : 0);
+    file.WriteInteger("Translations", "Last", Matches(value("L3"), N_("Viimased 30 sõna")) ? 1 : 0);
+    return true;
+}
+
+void TMainForm::LoadSettings(TIniFile &file)
+{
+    const auto set = [this](const char *href, const QString &text) {
+        Tree->SetParameter(QLatin1String(href), text);
+    };
+    const auto readLength = [&](const char *section, const char *href) {
+        const int stored = file.ReadInteger(section, "Length", 20);
+        for (const Choice &length : Lengths) {
+            if (stored == length.number)
+                set(href, Tr(length.text));
+        }
+    };
+
+    set("L1", Str(file.ReadString("Translations", "Language", "")));
+    readLength("Translations", "L2");
+    if (file.ReadInteger("Translations", "All", 1) == 1)
+        set("L3", Tr("Kõik sõnad (segamini)"));
+    if (file.ReadInteger("Translations", "AllOrd", 1) == 1)
+        set("L3", Tr("Kõik sõnad (järjest)"));
+    if (file.ReadInteger("Translations", "Last", 1) == 1)
+        set("L3", Tr("Viimased 30 sõna"));
+    set("G1", file.ReadInteger("Words", "Sound", 1) == 1 ? Tr("Pikalt (kaa, ell, emm)")
+                                                         : Tr("Lühidalt (k, l, m) - soovitatav"));
+    const QString face = Str(file.ReadString("Words", "Font", ""));
+    Tree->SetNodeText(FFontNode, FontNodeText(Tr("Fonts:"), face));
+    const int maxNumber = file.ReadInteger("MathCal", "MaxNumber", 10);
+    for (const Choice &range : Ranges) {
+        if (maxNumber == range.number)
+            set("M1", Tr(range.text));
+    }
+    set("G4", face);
+    set("M6", QString::number(file.ReadInteger("MathCal", "MaxMultiNumber", 10)));
+    set("M66", QString::number(file.ReadInteger("MathCal", "MinMultiNumber", 1)));
+    set("G2", QString::number(file.ReadInteger("Words", "Hint", 9)));
+    const int operations = file.ReadInteger("MathCal", "Tehted", 15);
+    const char *const toggles[] = {"M2", "M3", "M4", "M5"};
+    for (int bit = 0; bit < 4; ++bit)
+        set(toggles[bit], operations & (1 << bit) ? Tr("Jah") : Tr("Ei"));
+    readLength("Words", "G3");
+}
+
+} // namespace Options2

@@ -1,0 +1,306 @@
+// The settings dialog: its tree, the checks of edited values, the language flags and leaving.
+#include "SettingsFixture.h"
+#include "TGIFImage.h"
+#include "TIvTextDictionary.h"
+#include "TParamTreeview.h"
+
+#include <QFile>
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestOptions2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // First start: the Estonian flag framed, every node of the tree in its order with its anchors.
+    void firstStart()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        QCOMPARE(form.size(), QSize(408, 492));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tuvila II häälestamine"));
+        QCOMPARE(form.LanguageCode(), std::string("EW"));
+        QCOMPARE(form.Bevel1->x(), 6);
+        QCOMPARE(form.Dict->Language(), 0);
+        QVERIFY(form.Image1->isVisible() && form.Image3->isVisible() && form.Image2->isVisible());
+        QVERIFY(!form.Image4->isVisible() && !form.Image5->isVisible());
+        QVERIFY(form.Image1->Animate() && form.Image1->Loop());
+        QCOMPARE(QSize(form.Image2->PictureWidth(), form.Image2->PictureHeight()), QSize(40, 27));
+
+        form.BuildSettingsTree();
+        QStringList nodes;
+        for (QTreeWidgetItemIterator it(form.Tree); *it; ++it)
+            nodes << form.Tree->NodeText(*it);
+        const QString toggle = R"( <A href="%1" Class="TOGGLE" props="Jah|Ei">Jah</A>)";
+        QCOMPARE(nodes,
+                 QStringList({
+                     "<B>Mõistatamisharjutus</B>",
+                     R"(Tähtede hääldamine: <A href="G1" Class="MENU">xx</A>)",
+                     R"(Ühe tähe mõtlemisaeg: <A href="G2" Class="SPIN">10</A> sekundit)",
+                     R"(Sõnade keerukus: <A href="G3" Class="MENU">Lihtsad (kuni 4 tähte)</A> )",
+                     R"(Font:<FONT SIZE="10" face="Arial"><A href="G4">Arial</A></FONT>)",
+                     "<B>Matemaatikaülesanded</B>",
+                     R"(Liitmis-lahutamistehete keerukus: <A href="M1" Class="MENU">Lihtsad (1...10)</A>)",
+                     R"(Suurim kordaja/jagaja: <A href="M6" Class="SPIN">9</A>)",
+                     R"(Väikseim kordaja/jagaja: <A href="M66" Class="SPIN">1</A>)",
+                     "Kasutatavad tehted",
+                     "Liitmine:" + toggle.arg("M2"),
+                     "Lahutamine:" + toggle.arg("M3"),
+                     "Korrutamine:" + toggle.arg("M4"),
+                     "Jagamine:" + toggle.arg("M5"),
+                     "<B>Keeleharjutused</B>",
+                     R"(Keel: <A href="L1" Class="MENU">xx</A>)",
+                     R"(Sõnade keerukus: <A href="L2" Class="MENU">Lihtsad (kuni 4 tähte)</A> )",
+                     R"(Sõnade valik: <A href="L3" Class="MENU">xx</A>)",
+                 }));
+        QCOMPARE(form.FontNode(), form.Tree->topLevelItem(0)->child(3));
+        QCOMPARE(form.Tree->topLevelItem(1)->child(3)->childCount(), 4);
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("result");
+
+        const QString range399 = "Väärtus peab jääma vahemikku 3...99";
+        const QString range19 = "Väärtus peab jääma vahemikku 1...9";
+        const QString order = "Suurim arv peab olema suurem kui väikseim arv";
+        const QString m6is9 = "[MathCal]\r\nMaxMultiNumber=9\r\n";
+        const QString m6is5 = "[MathCal]\r\nMaxMultiNumber=5\r\n";
+        const QString m66is4 = "[MathCal]\r\nMinMultiNumber=4\r\n";
+        QTest::newRow("G2 2") << ""
+                              << "G2"
+                              << "2" << range399 << "9";
+        QTest::newRow("G2 3") << ""
+                              << "G2"
+                              << "3"
+                              << ""
+                              << "3";
+        QTest::newRow("G2 99") << ""
+                               << "G2"
+                               << "99"
+                               << ""
+                               << "99";
+        QTest::newRow("G2 100") << ""
+                                << "G2"
+                                << "100" << range399 << "9";
+        QTest::newRow("M66 0") << m6is9 << "M66"
+                               << "0" << range19 << "1";
+        QTest::newRow("M66 10") << m6is9 << "M66"
+                                << "10" << range19 << "1";
+        QTest::newRow("M66 5 under 9") << m6is9 << "M66"
+                                       << "5"
+                                       << ""
+                                       << "5";
+        QTest::newRow("M66 9 over 5") << m6is5 << "M66"
+                                      << "9" << order << "1";
+        QTest::newRow("M6 equal") << m66is4 << "M6"
+                                  << "4"
+                                  << ""
+                                  << "4";
+        QTest::newRow("M6 below") << m66is4 << "M6"
+                                  << "3" << order << "10";
+        QTest::newRow("M6 150") << m66is4 << "M6"
+                                << "150"
+                                << ""
+                                << "150";
+        QTest::newRow("M6 0") << ""
+                              << "M6"
+                              << "0" << order << "10";
+        QTest::newRow("G2 emptied") << ""
+                                    << "G2"
+                                    << ""
+                                    << "'?' is not a valid integer value"
+                                    << "?";
+        QTest::newRow("M6 lone sign") << ""
+                                      << "M6"
+                                      << "-"
+                                      << "'-' is not a valid integer value"
+                                      << "-";
+        QTest::newRow("M66 fraction") << ""
+                                      << "M66"
+                                      << "2,5"
+                                      << "'2,5' is not a valid integer value"
+                                      << "2,5";
+    }
+
+    // A refused value: its message and the old value back; a text that is no number: the
+    // conversion error, and the text stays.
+    void checks()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, href);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, result);
+        SettingsFixture f(ini);
+        f.Open();
+        f.commit(href.toLatin1().constData(), typed);
+        QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f.param(href.toLatin1().constData()), result);
+    }
+
+    // A loaded pair that breaks the order is left alone while nobody changes it.
+    void equalValueRunsNoCheck()
+    {
+        SettingsFixture f("[MathCal]\r\nMaxMultiNumber=3\r\nMinMultiNumber=5\r\n");
+        f.Open();
+        f.commit("M66", "5");
+        f.commit("M6", "3");
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void toggleCycle()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        form.Tree->ClickParameter("M2");
+        QCOMPARE(f.param("M2"), QStringLiteral("Ei"));
+        form.Tree->ClickParameter("M2");
+        QCOMPARE(f.param("M2"), QStringLiteral("Jah"));
+        form.Tree->SetParameter("M3", "Yes");
+        form.Tree->ClickParameter("M3");
+        QCOMPARE(f.param("M3"), QStringLiteral("Jah"));
+    }
+
+    void menuValues()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        QStringList values{"old"};
+        bool doPopup = false;
+        form.TreeParamPopup(form.Tree, nullptr, "L2", values, doPopup);
+        QVERIFY(doPopup);
+        QCOMPARE(values,
+                 QStringList({"Lihtsad (kuni 4 tähte)", "Keskmised (kuni 7 tähte)", "Rasked (kõik sõnad)"}));
+        form.TreeParamPopup(form.Tree, nullptr, "L1", values, doPopup);
+        QCOMPARE(values, QStringList({"eesti-saksa", "eesti-inglise"}));
+    }
+
+    // The values go through "temp.ini" and come back in each language; the captions follow.
+    void flagSwitch()
+    {
+        SettingsFixture f({}, true);
+        Options2::TMainForm &form = f.Open();
+        f.commit("G2", "15");
+        form.Tree->SetParameter("M1", "Rasked (20...99)");
+        form.Tree->SetParameter("L3", "Kõik sõnad (järjest)");
+        form.Tree->ClickParameter("M3");
+
+        form.Image1Click(form.Image3);
+        QCOMPARE(form.LanguageCode(), std::string("UK"));
+        QCOMPARE(form.Bevel1->x(), 50);
+        QCOMPARE(form.Dict->Language(), 1);
+        QCOMPARE(form.BCancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tuvila II settings"));
+        QCOMPARE(f.param("M1"), QStringLiteral("Hard (20...99)"));
+        QCOMPARE(f.param("M3"), QStringLiteral("No"));
+        QCOMPARE(f.param("M2"), QStringLiteral("Yes"));
+        QCOMPARE(f.param("G2"), QStringLiteral("15"));
+        QCOMPARE(f.param("L3"), QStringLiteral("All words (in order)"));
+        QVERIFY(f.lines("temp.ini").contains("SetupLanguage=EW"));
+        QVERIFY(form.Tree->NodeText(form.Tree->topLevelItem(0)).contains("Guessing exercise"));
+
+        form.Image1Click(form.Image2);
+        QCOMPARE(form.BCancel->text(), QStringLiteral("Peruuta"));
+        QCOMPARE(f.param("M1"), QStringLiteral("Vaikeat (20...99)"));
+        QCOMPARE(f.param("M3"), QStringLiteral("Ei"));
+        form.Tree->ClickParameter("M3");
+        QCOMPARE(f.param("M3"), QStringLiteral("Kyllä"));
+
+        form.Image1Click(form.Image1);
+        QCOMPARE(form.Bevel1->x(), 6);
+        QCOMPARE(form.BCancel->text(), QStringLiteral("Katkesta"));
+        QCOMPARE(f.param("M1"), QStringLiteral("Rasked (20...99)"));
+        QCOMPARE(f.param("M3"), QStringLiteral("Jah"));
+        QCOMPARE(f.param("G2"), QStringLiteral("15"));
+        QCOMPARE(f.param("L3"), QStringLiteral("Kõik sõnad (järjest)"));
+        QVERIFY(f.lines("temp.ini").contains("SetupLanguage=SF"));
+
+        form.BCancel->click();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!QFile::exists(f.path("tuvilo_2.ini")));
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // A code in another case is no code: the design frame and dictionary language stay, and the
+    // code is written back as it was.
+    void lowerCaseCode()
+    {
+        SettingsFixture f("[Common]\r\nSetupLanguage=ew\r\n");
+        Options2::TMainForm &form = f.Open();
+        QCOMPARE(form.Bevel1->x(), 93);
+        QCOMPARE(form.Dict->Language(), 1);
+        form.BOK->click();
+        QVERIFY(f.lines().contains("SetupLanguage=ew"));
+    }
+
+    // With no operation chosen the switch is refused with the message: nothing is lost.
+    void flagWithNoOperation()
+    {
+        SettingsFixture f("[MathCal]\r\nTehted=0\r\n[Words]\r\nHint=20\r\n", true);
+        Options2::TMainForm &form = f.Open();
+        form.Image1Click(form.Image3);
+        QCOMPARE(f.messages, QStringList{"Valige vähemalt üks kasutatav tehe"});
+        QCOMPARE(form.Dict->Language(), 0);
+        QCOMPARE(form.LanguageCode(), std::string("EW"));
+        QCOMPARE(form.Bevel1->x(), 6);
+        QCOMPARE(f.param("M2"), QStringLiteral("Ei"));
+        QCOMPARE(f.param("G2"), QStringLiteral("20"));
+        QVERIFY(!QFile::exists(f.path("temp.ini")));
+    }
+
+    // Enter and Escape in the spin editor end the editing, not the dialog.
+    void editorKeepsItsKeys()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        f.commit("G2", "20");
+        form.Tree->ClickParameter("M6");
+        QTest::keyClick(form.Tree->Editor(), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QVERIFY(!QFile::exists(f.path("tuvilo_2.ini")));
+        QCOMPARE(f.param("G2"), QStringLiteral("20"));
+    }
+
+    void closeBoxSavesNothing()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        form.Tree->ClickParameter("M2");
+        form.close();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!QFile::exists(f.path("tuvilo_2.ini")));
+    }
+
+    // A chosen face: the label, then the face's name in that face; a cancelled dialog changes nothing.
+    void fontChoice()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        const QString before = form.Tree->NodeText(form.FontNode());
+        QTimer::singleShot(0, form.Fonts, [&] { form.Fonts->reject(); });
+        form.Tree->ClickParameter("G4");
+        QCOMPARE(form.Tree->NodeText(form.FontNode()), before);
+
+        QTimer::singleShot(0, form.Fonts, [&] {
+            form.Fonts->setCurrentFont(QFont("DejaVu Serif", 14));
+            form.Fonts->accept();
+        });
+        form.Tree->ClickParameter("G4");
+        const QString face = form.Fonts->selectedFont().family();
+        QVERIFY(!face.isEmpty());
+        QCOMPARE(form.Tree->NodeText(form.FontNode()),
+                 QString(R"(Font:<FONT SIZE="10" face="%1"><A href="G4">%1</A></FONT>)").arg(face));
+        QCOMPARE(f.param("G4"), face);
+    }
+};
+
+QTEST_MAIN(TestOptions2)
+#include "tst_options2.moc"

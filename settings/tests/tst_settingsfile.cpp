@@ -1,0 +1,203 @@
+// The shared settings file as the settings dialog reads and writes it.
+#include "SettingsFixture.h"
+#include "TParamTreeview.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+// The value of a key in the file's lines; a null text when the key is not there.
+QString valueIn(const QStringList &lines, const QString &section, const QString &key)
+{
+    QString current;
+    for (const QString &line : lines) {
+        if (line.startsWith('['))
+            current = line.mid(1, line.size() - 2);
+        else if (current == section && line.startsWith(key + '='))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // No settings file and an immediate "OK": the defaults, written section by section in the
+    // order in which the save meets them.
+    void noFileImmediateOk()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        QCOMPARE(f.param("L1"), QString());
+        QCOMPARE(f.param("G4"), QString());
+        QCOMPARE(f.param("G1"), QStringLiteral("Pikalt (kaa, ell, emm)"));
+        QCOMPARE(f.param("M1"), QStringLiteral("Kerged (1...10)"));
+        QCOMPARE(f.param("L3"), QStringLiteral("Viimased 30 sõna"));
+        QCOMPARE(f.param("G3"), QStringLiteral("Lihtsad (kuni 4 tähte)"));
+        QCOMPARE(f.param("L2"), QStringLiteral("Lihtsad (kuni 4 tähte)"));
+        QCOMPARE(form.Tree->NodeText(form.FontNode()),
+                 QStringLiteral(R"(Fonts:<FONT SIZE="10" face=""><A href="G4"></A></FONT>)"));
+
+        form.BOK->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(f.lines(),
+                 QStringList({"[Words]", "Sound=1", "Hint=9", "Length=4", "Font=", "[MathCal]",
+                              "MaxMultiNumber=10", "MinMultiNumber=1", "MinNumber=1", "MaxNumber=10",
+                              "Tehted=15", "[Common]", "SetupLanguage=EW", "[Translations]",
+                              "Language=", "Length=4", "All=0", "AllOrd=0", "Last=1"}));
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void loadAndSave_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("written"); // "Section/Key=value", or "Section/Key" for absent
+
+        QTest::newRow("AllOrd over All")
+            << "[Translations]\r\nAll=1\r\nAllOrd=1\r\nLast=0\r\n"
+            << "L3"
+            << "Kõik sõnad (järjest)"
+            << QStringList{"Translations/All=0", "Translations/AllOrd=1", "Translations/Last=0"};
+        QTest::newRow("no word choice")
+            << "[Translations]\r\nAll=0\r\nAllOrd=0\r\nLast=0\r\n"
+            << "L3"
+            << "xx" << QStringList{"Translations/All=0", "Translations/AllOrd=0", "Translations/Last=0"};
+        QTest::newRow("MaxNumber 15")
+            << "[MathCal]\r\nMaxNumber=15\r\nMinNumber=5\r\n"
+            << "M1"
+            << "Lihtsad (1...10)" << QStringList{"MathCal/MaxNumber=15", "MathCal/MinNumber=1"};
+        QTest::newRow("MaxNumber 99")
+            << "[MathCal]\r\nMaxNumber=99\r\n"
+            << "M1"
+            << "Rasked (20...99)" << QStringList{"MathCal/MaxNumber=99", "MathCal/MinNumber=20"};
+        QTest::newRow("Length 5") << "[Words]\r\nLength=5\r\n"
+                                  << "G3"
+                                  << "Lihtsad (kuni 4 tähte)" << QStringList{"Words/Length=4"};
+        QTest::newRow("Length 7") << "[Translations]\r\nLength=7\r\n"
+                                  << "L2"
+                                  << "Keskmised (kuni 7 tähte)" << QStringList{"Translations/Length=7"};
+        QTest::newRow("Tehted -1") << "[MathCal]\r\nTehted=-1\r\n"
+                                   << "M5"
+                                   << "Jah" << QStringList{"MathCal/Tehted=15"};
+        QTest::newRow("Tehted 5") << "[MathCal]\r\nTehted=5\r\n"
+                                  << "M3"
+                                  << "Ei" << QStringList{"MathCal/Tehted=5"};
+        QTest::newRow("Sound 0") << "[Words]\r\nSound=0\r\n"
+                                 << "G1"
+                                 << "Lühidalt (k, l, m) - soovitatav" << QStringList{"Words/Sound=2"};
+        QTest::newRow("Sound 3") << "[Words]\r\nSound=3\r\n"
+                                 << "G1"
+                                 << "Lühidalt (k, l, m) - soovitatav" << QStringList{"Words/Sound=2"};
+        QTest::newRow("Hint 150") << "[Words]\r\nHint=150\r\n"
+                                  << "G2"
+                                  << "150" << QStringList{"Words/Hint=150"};
+        QTest::newRow("multipliers unchecked")
+            << "[MathCal]\r\nMaxMultiNumber=3\r\nMinMultiNumber=5\r\n"
+            << "M66"
+            << "5" << QStringList{"MathCal/MaxMultiNumber=3", "MathCal/MinMultiNumber=5"};
+        QTest::newRow("letters in a number") << "[Words]\r\nHint=abc\r\n"
+                                             << "G2"
+                                             << "9" << QStringList{"Words/Hint=9"};
+        QTest::newRow("empty number") << "[MathCal]\r\nMaxMultiNumber=\r\n"
+                                      << "M6"
+                                      << "10" << QStringList{"MathCal/MaxMultiNumber=10"};
+        QTest::newRow("hexadecimal") << "[Words]\r\nHint=0x10\r\n"
+                                     << "G2"
+                                     << "16" << QStringList{"Words/Hint=16"};
+        QTest::newRow("empty font") << "[Words]\r\nFont=\r\n"
+                                    << "G4"
+                                    << "" << QStringList{"Words/Font="};
+        QTest::newRow("face and pair")
+            << "[Words]\r\nFont=Liberation Serif\r\n[Translations]\r\nLanguage=õpik\r\n"
+            << "L1"
+            << "õpik" << QStringList{"Words/Font=Liberation Serif", "Translations/Language=õpik"};
+    }
+
+    void loadAndSave()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QString, href);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, written);
+        SettingsFixture f(ini);
+        Options2::TMainForm &form = f.Open();
+        QCOMPARE(f.param(href.toLatin1().constData()), shown);
+        form.BOK->click();
+        const QStringList lines = f.lines();
+        for (const QString &expected : written) {
+            const QString place = expected.section('=', 0, 0);
+            const QString value = valueIn(lines, place.section('/', 0, 0), place.section('/', 1));
+            if (expected.contains('='))
+                QCOMPARE(value, expected.section('=', 1));
+            else
+                QVERIFY2(value.isNull(), qPrintable(place));
+        }
+    }
+
+    // With no operation chosen "OK" writes nothing and stays open, until one is chosen.
+    void noOperation_data()
+    {
+        QTest::addColumn<QString>("tehted");
+        QTest::newRow("0") << "0";
+        QTest::newRow("16") << "16";
+    }
+
+    void noOperation()
+    {
+        QFETCH(QString, tehted);
+        SettingsFixture f("[MathCal]\r\nTehted=" + tehted + "\r\n");
+        Options2::TMainForm &form = f.Open();
+        for (const char *href : {"M2", "M3", "M4", "M5"})
+            QCOMPARE(f.param(href), QStringLiteral("Ei"));
+        const QStringList before = f.lines();
+        form.BOK->click();
+        QCOMPARE(f.messages, QStringList{"Valige vähemalt üks kasutatav tehe"});
+        QCOMPARE(f.lines(), before);
+        QVERIFY(form.isVisible());
+
+        form.Tree->ClickParameter("M4");
+        form.BOK->click();
+        QCOMPARE(valueIn(f.lines(), "MathCal", "Tehted"), QStringLiteral("4"));
+        QVERIFY(!form.isVisible());
+    }
+
+    // A value that is no number stops the save at its key: the keys before it stay written, the
+    // error is shown and the dialog stays open.
+    void conversionErrorStopsTheSave()
+    {
+        SettingsFixture f;
+        Options2::TMainForm &form = f.Open();
+        f.commit("M6", "");
+        QCOMPARE(f.param("M6"), QStringLiteral("?"));
+        form.BOK->click();
+        QCOMPARE(f.lines(), QStringList({"[Words]", "Sound=1"}));
+        QCOMPARE(f.messages, QStringList(2, "'?' is not a valid integer value"));
+        QVERIFY(form.isVisible());
+    }
+
+    void readOnlyFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only files");
+        SettingsFixture f("[Words]\r\nSound=2\r\n");
+        Options2::TMainForm &form = f.Open();
+        QFile::setPermissions(f.path("tuvilo_2.ini"), QFileDevice::ReadOwner);
+        form.BOK->click();
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.at(0).startsWith("Unable to write to"), qPrintable(f.messages.at(0)));
+        QCOMPARE(f.lines(), QStringList({"[Words]", "Sound=2"}));
+        QVERIFY(form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
