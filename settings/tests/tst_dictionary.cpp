@@ -41,6 +41,7 @@ private slots:
     void uusThenCancel();
     void deleteAsks_data();
     void deleteAsks();
+    void dictionaryWithoutPairs();
     void scrollingEitherGridScrollsBoth_data();
     void scrollingEitherGridScrollsBoth();
     void unreadDictionaryNeverReplaced_data();
@@ -409,6 +410,33 @@ void TestDictionary::deleteAsks()
     QCOMPARE(buttonStates(*dict), QString("1100"));
     QVERIFY(dict->close());
     QCOMPARE(get(), expected);
+}
+
+// The title row stays the title row: nothing deletes it and it is written back first.
+void TestDictionary::dictionaryWithoutPairs()
+{
+    put("Eesti;Saksa\r\n");
+    auto dict = open();
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    QCOMPARE(dict->Grid->Row(), 0);
+    dict->BDelete->click(); // no pair to delete: no question either
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    type(dict->Edit1, "koer"); // no pair to write into
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+
+    dict->BUus->click();
+    type(dict->Edit1, "kass");
+    type(dict->Edit2, "Katze");
+    dict->BSave->click();
+    QCOMPARE(dict->Grid->RowCount(), 2);
+    ModalAnswer user("Yes");
+    dict->BDelete->click();
+    QVERIFY(user.answered);
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    QCOMPARE(dict->Grid2->RowCount(), 1);
+    QVERIFY(dict->Edit1->text().isEmpty() && dict->Edit2->text().isEmpty());
+    QVERIFY(dict->close());
+    QCOMPARE(get(), QByteArray("Eesti;Saksa\r\n"));
 }
 
 void TestDictionary::scrollingEitherGridScrollsBoth_data()
