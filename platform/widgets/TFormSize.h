@@ -4,6 +4,7 @@
 #include "WidgetsExport.h"
 
 #include <QObject>
+#include <QRect>
 #include <string>
 
 class QWidget;
@@ -24,6 +25,10 @@ public:
     // False when the file could not be written; the placement is then simply not kept.
     bool SaveFormSettings();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *form_;
+    QRect normal_; // the window's last rectangle while it was neither maximised nor minimised
 };

@@ -2,6 +2,7 @@
 #include "TIniFile.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +16,7 @@ private slots:
     void placementComesBack();
     void load_data();
     void load();
+    void maximisedKeepsNormalRectangle();
     void unwritableFileIsNoFailure();
 
 private:
@@ -84,6 +86,26 @@ void TestFormSize::load()
     placement(&form)->LoadFormSettings();
     QCOMPARE(form.geometry(), expected);
     QVERIFY(!form.isMaximized());
+}
+
+void TestFormSize::maximisedKeepsNormalRectangle()
+{
+    QFile file(dir_->filePath("FORM.INI"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[FDict]\nLeft=40\nTop=30\nRight=340\nBottom=230\nMaximized=1\n");
+    file.close();
+    QWidget form;
+    auto size = placement(&form);
+    size->LoadFormSettings();
+    QVERIFY(form.isMaximized());
+    QCOMPARE(form.geometry(), form.screen()->availableGeometry());
+
+    QVERIFY(size->SaveFormSettings());
+    const TIniFile ini(this->ini());
+    QCOMPARE(ini.ReadInteger("FDict", "Left", -1), 40);
+    QCOMPARE(ini.ReadInteger("FDict", "Right", -1), 340);
+    QCOMPARE(ini.ReadInteger("FDict", "Bottom", -1), 230);
+    QCOMPARE(ini.ReadInteger("FDict", "Maximized", -1), 1);
 }
 
 // The placement is a convenience: a folder that cannot take the file must not stop a window closing.
