@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CodePage.h"
+#include "Dictionary.h"
 #include "Exceptions.h"
 #include "ParamHtml.h"
 #include "SettingsTexts.h"
@@ -320,7 +321,9 @@ void TMainForm::BCancelClick(QObject *)
 
 void TMainForm::Button1Click(QObject *)
 {
-    // The dictionary editor opens here.
+    TFDict dict(this);
+    dict.FDictName = ToAnsi(Tree->GetParameter(QStringLiteral("L1")));
+    dict.ShowModal();
 }
 
 void TMainForm::reject()

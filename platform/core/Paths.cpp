@@ -106,3 +106,24 @@ std::string ExtractFileName(const std::string &path)
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+namespace {
+
+bool hasWriteBit(const QFileInfo &info)
+{
+    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+} // namespace
+
+// The write bits are checked as well as access rights, so that a read-only file or folder is
+// refused even to a user (root) whom the system would let through.
+bool MayWrite(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.exists() && (!file.isWritable() || !hasWriteBit(file)))
+        return false;
+    const QFileInfo folder(
+        QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
+    return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
+}

@@ -14,3 +14,6 @@ TUVILA_CORE_EXPORT std::string ChangeFileExt(const std::string &fileName, const 
 TUVILA_CORE_EXPORT std::string ExtractFileName(const std::string &path);
 // The resolved name as Qt's file classes take it.
 TUVILA_CORE_EXPORT QString QtFileName(const std::string &path);
+// Whether a file of this name may be written or replaced: a read-only file or folder says no,
+// also to root.
+TUVILA_CORE_EXPORT bool MayWrite(const QString &fileName);

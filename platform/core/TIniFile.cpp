@@ -154,23 +154,6 @@ bool readAll(const QString &fileName, std::string &text)
     return true;
 }
 
-bool hasWriteBit(const QFileInfo &info)
-{
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-// The write bits are checked as well as access rights, so that a read-only file or folder is
-// refused even to a user (root) whom the system would let through.
-bool mayWrite(const QString &fileName)
-{
-    const QFileInfo file(fileName);
-    if (file.exists() && (!file.isWritable() || !hasWriteBit(file)))
-        return false;
-    const QFileInfo folder(
-        QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
-    return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
-}
-
 // Readers never see a half-written file: the new text goes to a file beside it, which then
 // replaces the old one.
 bool saveAll(const QString &fileName, const std::string &text)
@@ -210,7 +193,7 @@ void TIniFile::WriteString(const std::string &section, const std::string &key, c
 {
     const QString fileName = QtFileName(fileName_);
     std::string text;
-    if (!mayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
+    if (!MayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
         throw EIniFileException("Unable to write to " + fileName_);
 
     const std::string sectionName = trimmed(oneLine(section));

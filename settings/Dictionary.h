@@ -1,0 +1,92 @@
+#pragma once
+// The word-pair dictionary editor. One dictionary is one ";"-separated file in the program folder:
+// a title line, then one Estonian word and its foreign word per line. The editor shows the two
+// columns in two grids side by side, kept row for row in step, and edits a pair in the two edit
+// boxes under them. Closing the window writes the whole dictionary back, without asking.
+//
+//     TFDict dict(owner);
+//     dict.FDictName = name;   // e.g. "eesti-saksa": the file AppDir() + "eesti-saksa.csv"
+//     dict.ShowModal();
+#include "Application.h"
+#include "MessageBoxes.h"
+
+#include <QDialog>
+#include <string>
+
+class QFrame;
+class QPushButton;
+class TAdvStringGrid;
+class TEdit;
+class TFormSize;
+
+class TFDict : public QDialog
+{
+    Q_OBJECT
+public:
+    // The dictionaries lie in the program folder, a path with a trailing "/".
+    explicit TFDict(QWidget *owner = nullptr, std::string programFolder = AppDir());
+    ~TFDict() override;
+
+    // Components, in the order the window declares them.
+    QFrame *Panel1;
+    TAdvStringGrid *Grid; // the Estonian words: column 0
+    QPushButton *BSave;
+    QPushButton *BCancel;
+    TFormSize *FS;
+    TAdvStringGrid *Grid2; // the foreign words: column 1
+    TEdit *Edit1;
+    TEdit *Edit2;
+    QPushButton *BDelete;
+    QPushButton *BUus;
+
+    // The dictionary's name, code page 1257; empty until the opener sets it before ShowModal.
+    std::string FDictName;
+
+    // Shows the window modally, centred on the screen unless a stored placement applies, until
+    // the user closes it by its close box.
+    int ShowModal();
+
+    // Handlers, in the order the window's life runs them.
+    void FormShow();
+    void FormResize();
+    void GridSelectCell(int col, int row);
+    void Grid2SelectCell(int col, int row);
+    void GridClickCell(int row, int col);
+    void Grid2ClickCell(int row, int col);
+    void GridTopLeftChanged();
+    void Grid2TopLeftChanged();
+    void Edit1Enter();
+    void Edit1Exit();
+    void Edit1Change();
+    void BUusClick();
+    void BSaveClick();
+    void BCancelClick();
+    void BDeleteClick();
+    // Stores the placement and writes the dictionary; raises when the file cannot be written.
+    void FormClose();
+
+    // The program folder + FDictName + ".csv".
+    std::string DictPath() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+
+private:
+    void createComponents();
+    void loadDictionary();
+    void useCyrillicWhereTitled();
+    void fillEdits(int row);
+    void setBrowsing();
+    bool fileHoldsDictionary() const;
+
+    std::string appDir_;
+    bool FEditing = false; // an edit box has the focus
+    bool FAdding = false;  // a row added with "Uus" is neither saved nor cancelled
+    bool loaded_ = false;  // the file was read; only then may closing replace it
+    bool changed_ = false; // the user added, saved or deleted a row
+    bool closing_ = false;
+};

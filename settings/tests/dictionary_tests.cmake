@@ -1,0 +1,6 @@
+# Tests of the dictionary editor and its message boxes.
+tuvila_add_test(tst_dictionary ${CMAKE_CURRENT_LIST_DIR}/tst_dictionary.cpp ${CMAKE_CURRENT_LIST_DIR}/ModalAnswer.h)
+target_link_libraries(tst_dictionary PRIVATE tuvila_settings_dictionary)
+
+tuvila_add_test(tst_messageboxes ${CMAKE_CURRENT_LIST_DIR}/tst_messageboxes.cpp ${CMAKE_CURRENT_LIST_DIR}/ModalAnswer.h)
+target_link_libraries(tst_messageboxes PRIVATE tuvila_settings_dictionary)

@@ -1,0 +1,559 @@
+#include "Application.h"
+#include "CodePage.h"
+#include "Dictionary.h"
+#include "ModalAnswer.h"
+#include "TAdvStringGrid.h"
+#include "TEdit.h"
+#include "TIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(CodePage)
+
+// Every case works on a program folder of its own, which is also the current folder (FORM.INI).
+class TestDictionary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensNamedFileAndRewritesItUnchanged_data();
+    void opensNamedFileAndRewritesItUnchanged();
+    void layoutFollowsWidth();
+    void cyrillicTitle_data();
+    void cyrillicTitle();
+    void editAndSave();
+    void saveNeedsBothFields_data();
+    void saveNeedsBothFields();
+    void uusThenClose();
+    void uusThenCancel_data();
+    void uusThenCancel();
+    void deleteAsks_data();
+    void deleteAsks();
+    void dictionaryWithoutPairs();
+    void scrollingEitherGridScrollsBoth_data();
+    void scrollingEitherGridScrollsBoth();
+    void unreadDictionaryNeverReplaced_data();
+    void unreadDictionaryNeverReplaced();
+    void failedWriteKeepsFileAndEditor();
+    void readOnlyUnchangedDictionaryStillCloses();
+    void placementComesBack();
+
+private:
+    std::string folder() const { return QFile::encodeName(dir_->path()).toStdString() + '/'; }
+    QString file(const QString &name) const { return dir_->filePath(name); }
+    void put(const QByteArray &bytes, const QString &name = "eesti-saksa.csv") const;
+    QByteArray get(const QString &name = "eesti-saksa.csv") const;
+    std::unique_ptr<TFDict> open(const std::string &name = "eesti-saksa");
+    static QByteArray pairs(int count);
+    static void clickRow(TAdvStringGrid *grid, int row);
+    static void type(TEdit *edit, const QString &text);
+    static QString shown(TAdvStringGrid *grid, int row);
+    static QString buttonStates(const TFDict &dict); // "1100": Uus, Kustuta, Salvesta, Katkesta
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString oldCurrent_;
+    QStringList errors_; // texts of the standard error box
+};
+
+const QByteArray Sample = "Eesti;Saksa\r\nkoer;Hund\r\nkass;Katze\r\nlehm;Kuh\r\n";
+
+void TestDictionary::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    oldCurrent_ = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    errors_.clear();
+    SetShowMessageHook([this](const std::string &text) { errors_ << FromAnsi(text); });
+}
+
+void TestDictionary::cleanup()
+{
+    SetShowMessageHook(nullptr);
+    QDir::setCurrent(oldCurrent_);
+    dir_.reset();
+}
+
+void TestDictionary::put(const QByteArray &bytes, const QString &name) const
+{
+    QFile out(file(name));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+QByteArray TestDictionary::get(const QString &name) const
+{
+    QFile in(file(name));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
+
+std::unique_ptr<TFDict> TestDictionary::open(const std::string &name)
+{
+    auto dict = std::make_unique<TFDict>(nullptr, folder());
+    dict->FDictName = name;
+    dict->show();
+    dict->activateWindow();
+    if (!QTest::qWaitForWindowActive(dict.get()))
+        qWarning("the editor did not become active");
+    return dict;
+}
+
+QByteArray TestDictionary::pairs(int count)
+{
+    QByteArray text = "Eesti;Saksa\r\n";
+    for (int i = 1; i <= count; ++i)
+        text += "sona" + QByteArray::number(i) + ";Wort" + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+void TestDictionary::clickRow(TAdvStringGrid *grid, int row)
+{
+    const int col = grid->IsHiddenColumn(0) ? 1 : 0;
+    const QModelIndex index = grid->model()->index(row - 1, col);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+void TestDictionary::type(TEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    // Key by key as a keyboard types them, letters outside Latin-1 included.
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
+}
+
+QString TestDictionary::shown(TAdvStringGrid *grid, int row)
+{
+    const int col = grid->IsHiddenColumn(0) ? 1 : 0;
+    return grid->model()->index(row - 1, col).data().toString();
+}
+
+QString TestDictionary::buttonStates(const TFDict &dict)
+{
+    QString states;
+    for (const QPushButton *b : {dict.BUus, dict.BDelete, dict.BSave, dict.BCancel})
+        states += b->isEnabled() ? '1' : '0';
+    return states;
+}
+
+void TestDictionary::opensNamedFileAndRewritesItUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("eesti-saksa") << QByteArray("eesti-saksa") << "eesti-saksa.csv";
+    QTest::newRow("empty name") << QByteArray("") << ".csv";
+}
+
+void TestDictionary::opensNamedFileAndRewritesItUnchanged()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, fileName);
+    put(Sample, fileName);
+    struct stat before;
+    QCOMPARE(::stat(QFile::encodeName(file(fileName)).constData(), &before), 0);
+
+    auto dict = open(name.toStdString());
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(dict->windowTitle(), QString("Sõnastik"));
+    QCOMPARE(dict->Grid->RowCount(), 4);
+    QCOMPARE(dict->Grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Eesti"));
+    QCOMPARE(dict->Grid2->model()->headerData(1, Qt::Horizontal).toString(), QString("Saksa"));
+    QVERIFY(dict->Grid->IsHiddenColumn(1) && !dict->Grid->IsHiddenColumn(0));
+    QVERIFY(dict->Grid2->IsHiddenColumn(0) && !dict->Grid2->IsHiddenColumn(1));
+    QCOMPARE(shown(dict->Grid, 2), QString("kass"));
+    QCOMPARE(shown(dict->Grid2, 2), QString("Katze"));
+    QCOMPARE(dict->focusWidget(), dict->Grid);
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+    // The edit boxes show the current pair from the start.
+    QCOMPARE(dict->Edit1->text(), QString("koer"));
+    QCOMPARE(dict->Edit2->text(), QString("Hund"));
+
+    QVERIFY(dict->close());
+    QCOMPARE(get(fileName), Sample);
+    struct stat after;
+    QCOMPARE(::stat(QFile::encodeName(file(fileName)).constData(), &after), 0);
+    QVERIFY2(after.st_ino != before.st_ino, "the file was not written anew");
+}
+
+// The grids share the window's outer width; the buttons keep their distance from the right edge.
+void TestDictionary::layoutFollowsWidth()
+{
+    put(Sample);
+    auto dict = open();
+    QCOMPARE(dict->size(), QSize(520, 626));
+    const int frame = dict->frameGeometry().width() - dict->width();
+    const int left = (520 + frame) / 2 - 4;
+    QCOMPARE(dict->Grid->geometry(), QRect(0, 0, left, 626 - 79));
+    QCOMPARE(dict->Grid2->geometry(), QRect(left, 0, 520 - left, 626 - 79));
+    QCOMPARE(dict->Edit1->geometry().left(), 2);
+    QCOMPARE(dict->Edit1->width(), left - 5);
+    QCOMPARE(dict->Edit2->geometry().left(), left + 2);
+    QCOMPARE(dict->Edit2->width(), 520 - left - 5);
+    QCOMPARE(dict->Panel1->geometry(), QRect(0, 626 - 79, 520, 79));
+    QCOMPARE(dict->BCancel->geometry(), QRect(424, 40, 79, 25));
+
+    dict->resize(700, 500);
+    QCOMPARE(dict->Grid->width(), (700 + frame) / 2 - 4);
+    QCOMPARE(dict->Grid2->geometry(), QRect(dict->Grid->width(), 0, 700 - dict->Grid->width(), 500 - 79));
+    QCOMPARE(dict->BUus->x(), 160 + 180);
+    QCOMPARE(dict->BCancel->x(), 424 + 180);
+}
+
+void TestDictionary::cyrillicTitle_data()
+{
+    QTest::addColumn<QByteArray>("titles");
+    QTest::addColumn<CodePage>("estonian"); // of Grid and Edit1
+    QTest::addColumn<CodePage>("foreign");  // of Grid2 and Edit2
+
+    QTest::newRow("second title") << QByteArray("Eesti;Vene (CYR)") << CodePage::Baltic1257
+                                  << CodePage::Cyrillic1251;
+    QTest::newRow("lower case changes nothing")
+        << QByteArray("Eesti;vene cyr") << CodePage::Baltic1257 << CodePage::Baltic1257;
+    QTest::newRow("first title") << QByteArray("CYRillic;Saksa") << CodePage::Cyrillic1251
+                                 << CodePage::Baltic1257;
+}
+
+// The bytes of the cells stay as they are; only the letters shown for them change.
+void TestDictionary::cyrillicTitle()
+{
+    QFETCH(QByteArray, titles);
+    QFETCH(CodePage, estonian);
+    QFETCH(CodePage, foreign);
+    const QByteArray word = "\xF1\xEE\xE1\xE0\xEA\xE0"; // "собака" in code page 1251
+    const QByteArray text = titles + "\r\nkoer;" + word + "\r\n" + word + ";kass\r\n";
+    put(text);
+    auto dict = open();
+    QCOMPARE(dict->Grid->GridCodePage(), estonian);
+    QCOMPARE(dict->Edit1->EditCodePage(), estonian);
+    QCOMPARE(dict->Grid2->GridCodePage(), foreign);
+    QCOMPARE(dict->Edit2->EditCodePage(), foreign);
+    QCOMPARE(shown(dict->Grid2, 1), AnsiToUnicode(word.toStdString(), foreign));
+    QCOMPARE(shown(dict->Grid, 2), AnsiToUnicode(word.toStdString(), estonian));
+    QCOMPARE(dict->Edit2->text(), AnsiToUnicode(word.toStdString(), foreign));
+    if (foreign == CodePage::Cyrillic1251) {
+        QCOMPARE(shown(dict->Grid2, 1), QString("собака"));
+        // What is typed is taken in the column's page.
+        dict->Edit2->clear();
+        type(dict->Edit2, "кот");
+        dict->BSave->click();
+        QCOMPARE(dict->Grid2->Cells(1, 1), std::string("\xEA\xEE\xF2"));
+    }
+    QVERIFY(dict->close());
+    if (foreign != CodePage::Cyrillic1251)
+        QCOMPARE(get(), text);
+    else
+        QCOMPARE(get(), QByteArray(text).replace("koer;" + word, "koer;\xEA\xEE\xF2"));
+}
+
+void TestDictionary::editAndSave()
+{
+    put(Sample);
+    auto dict = open();
+    clickRow(dict->Grid2, 2);
+    QCOMPARE(dict->Grid->Row(), 2);
+    QCOMPARE(dict->Edit1->text(), QString("kass"));
+    QCOMPARE(dict->Edit2->text(), QString("Katze"));
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+
+    dict->Edit2->selectAll();
+    type(dict->Edit2, "Kätzchen");
+    QCOMPARE(buttonStates(*dict), QString("1111"));
+    QTest::keyClick(dict->Edit2, Qt::Key_Return); // the default button
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+    QCOMPARE(dict->Grid2->Cells(1, 2), std::string("K\xE4tzchen"));
+    QCOMPARE(shown(dict->Grid2, 2), QString("Kätzchen"));
+    QCOMPARE(dict->Grid->Cells(0, 2), std::string("kass"));
+
+    QVERIFY(dict->close());
+    QCOMPARE(get(), QByteArray(Sample).replace("Katze", "K\xE4tzchen"));
+}
+
+void TestDictionary::saveNeedsBothFields_data()
+{
+    QTest::addColumn<bool>("clearEstonian");
+    QTest::newRow("Estonian word empty") << true;
+    QTest::newRow("foreign word empty") << false;
+}
+
+void TestDictionary::saveNeedsBothFields()
+{
+    QFETCH(bool, clearEstonian);
+    put(Sample);
+    auto dict = open();
+    TEdit *emptied = clearEstonian ? dict->Edit1 : dict->Edit2;
+    emptied->setFocus();
+    emptied->selectAll();
+    QTest::keyClick(emptied, Qt::Key_Delete);
+    QCOMPARE(buttonStates(*dict), QString("1111"));
+    ModalAnswer user("OK");
+    dict->BSave->click();
+    QVERIFY(user.answered);
+    QCOMPARE(user.text, QString("Palun täitke mõlemad väljad"));
+    QCOMPARE(user.icon, QMessageBox::Critical);
+    QCOMPARE(dict->Grid->Cells(0, 1), std::string("koer"));
+    QCOMPARE(dict->Grid2->Cells(1, 1), std::string("Hund"));
+    QCOMPARE(buttonStates(*dict), QString("1111"));
+    QVERIFY(dict->close());
+    QCOMPARE(get(), Sample);
+}
+
+void TestDictionary::uusThenClose()
+{
+    put(Sample);
+    auto dict = open();
+    dict->BUus->click();
+    QCOMPARE(buttonStates(*dict), QString("0011"));
+    QCOMPARE(dict->Grid->RowCount(), 5);
+    QCOMPARE(dict->Grid->Row(), 4);
+    QCOMPARE(dict->Grid2->Row(), 4);
+    QCOMPARE(dict->focusWidget(), dict->Edit1);
+    QVERIFY(dict->Edit1->text().isEmpty() && dict->Edit2->text().isEmpty());
+    // A few pairs all fit: the title row stays in place and nothing scrolls.
+    QCOMPARE(dict->Grid->TopRow(), 1);
+    QCOMPARE(dict->Grid2->TopRow(), 1);
+    type(dict->Edit1, "x"); // typing keeps the adding state
+    QCOMPARE(buttonStates(*dict), QString("0011"));
+    QVERIFY(dict->close());
+    QCOMPARE(get(), Sample + ";\r\n");
+}
+
+void TestDictionary::uusThenCancel_data()
+{
+    QTest::addColumn<int>("chosenRow"); // 0: none chosen in between
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("new row current") << 0 << false;
+    QTest::newRow("another row chosen") << 2 << false;
+    QTest::newRow("by Escape") << 0 << true;
+}
+
+void TestDictionary::uusThenCancel()
+{
+    QFETCH(int, chosenRow);
+    QFETCH(bool, byEscape);
+    put(pairs(40));
+    auto dict = open();
+    dict->BUus->click();
+    QCOMPARE(dict->Grid->RowCount(), 42);
+    // The new last row is the bottom row shown.
+    QCOMPARE(dict->Grid->TopRow(), 42 - dict->Grid->VisibleRowCount());
+    QCOMPARE(dict->Grid2->TopRow(), dict->Grid->TopRow());
+    if (chosenRow) {
+        dict->Grid->SetTopRow(1);
+        clickRow(dict->Grid, chosenRow);
+        QCOMPARE(dict->Edit1->text(), QString("sona2"));
+        QCOMPARE(buttonStates(*dict), QString("0011"));
+    }
+    if (byEscape)
+        QTest::keyClick(dict.get(), Qt::Key_Escape);
+    else
+        dict->BCancel->click();
+    QVERIFY(dict->isVisible());
+    QCOMPARE(dict->Grid->RowCount(), 41);
+    QCOMPARE(dict->Grid2->RowCount(), 41);
+    const int current = chosenRow ? chosenRow : 40;
+    QCOMPARE(dict->Grid->Row(), current);
+    QCOMPARE(dict->Grid2->Row(), current);
+    QCOMPARE(dict->Edit1->text(), QString("sona%1").arg(current));
+    QCOMPARE(dict->Edit2->text(), QString("Wort%1").arg(current));
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+    QTest::keyClick(dict.get(), Qt::Key_Escape); // nothing to cancel: Escape does nothing
+    QVERIFY(dict->isVisible());
+    QVERIFY(dict->close());
+    QCOMPARE(get(), pairs(40));
+}
+
+void TestDictionary::deleteAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("No") << "No" << Sample;
+    QTest::newRow("Yes") << "Yes" << QByteArray("Eesti;Saksa\r\nkoer;Hund\r\nlehm;Kuh\r\n");
+    QTest::newRow("closed by its close box") << "" << Sample;
+}
+
+void TestDictionary::deleteAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, expected);
+    put(Sample);
+    auto dict = open();
+    clickRow(dict->Grid, 2);
+    ModalAnswer user(answer);
+    dict->BDelete->click();
+    QVERIFY(user.answered);
+    QCOMPARE(user.text, QString("Kas soovite rida kustutada"));
+    QCOMPARE(user.buttons, (QStringList{"Yes", "No"}));
+    const bool deleted = answer == "Yes";
+    QCOMPARE(dict->Grid->RowCount(), deleted ? 3 : 4);
+    QCOMPARE(dict->Grid2->RowCount(), dict->Grid->RowCount());
+    QCOMPARE(dict->Grid->Cells(0, 2), std::string(deleted ? "lehm" : "kass"));
+    QCOMPARE(dict->Grid2->Cells(1, 2), std::string(deleted ? "Kuh" : "Katze"));
+    QCOMPARE(dict->Grid->Row(), 2);
+    QCOMPARE(dict->Grid2->Row(), 2);
+    QCOMPARE(dict->Edit1->text(), QString(deleted ? "lehm" : "kass"));
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+    QVERIFY(dict->close());
+    QCOMPARE(get(), expected);
+}
+
+// The title row stays the title row: nothing deletes it and it is written back first.
+void TestDictionary::dictionaryWithoutPairs()
+{
+    put("Eesti;Saksa\r\n");
+    auto dict = open();
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    QCOMPARE(dict->Grid->Row(), 0);
+    dict->BDelete->click(); // no pair to delete: no question either
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    type(dict->Edit1, "koer"); // no pair to write into
+    QCOMPARE(buttonStates(*dict), QString("1100"));
+
+    dict->BUus->click();
+    type(dict->Edit1, "kass");
+    type(dict->Edit2, "Katze");
+    dict->BSave->click();
+    QCOMPARE(dict->Grid->RowCount(), 2);
+    ModalAnswer user("Yes");
+    dict->BDelete->click();
+    QVERIFY(user.answered);
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    QCOMPARE(dict->Grid2->RowCount(), 1);
+    QVERIFY(dict->Edit1->text().isEmpty() && dict->Edit2->text().isEmpty());
+    QVERIFY(dict->close());
+    QCOMPARE(get(), QByteArray("Eesti;Saksa\r\n"));
+}
+
+void TestDictionary::scrollingEitherGridScrollsBoth_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::newRow("left grid") << true;
+    QTest::newRow("right grid") << false;
+}
+
+void TestDictionary::scrollingEitherGridScrollsBoth()
+{
+    QFETCH(bool, left);
+    put(pairs(60));
+    auto dict = open();
+    TAdvStringGrid *scrolled = left ? dict->Grid : dict->Grid2;
+    TAdvStringGrid *other = left ? dict->Grid2 : dict->Grid;
+    QCOMPARE(dict->Grid->VisibleRowCount(), dict->Grid2->VisibleRowCount());
+    QTest::keyClick(scrolled, Qt::Key_PageDown); // the user pages down in that grid
+    QVERIFY(scrolled->TopRow() > 1);
+    QCOMPARE(other->TopRow(), scrolled->TopRow());
+    scrolled->verticalScrollBar()->setValue(scrolled->verticalScrollBar()->maximum());
+    QCOMPARE(other->TopRow(), scrolled->TopRow());
+    QCOMPARE(scrolled->TopRow(), 61 - scrolled->VisibleRowCount());
+}
+
+void TestDictionary::unreadDictionaryNeverReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("addPair");
+    QTest::addColumn<QByteArray>("afterwards"); // the file's bytes; "<missing>" or "<folder>"
+    QTest::newRow("missing, only looked at") << "missing" << false << QByteArray("<missing>");
+    QTest::newRow("missing, a pair added") << "missing" << true << QByteArray(";\r\nkoer;Hund\r\n");
+    QTest::newRow("a folder in its place") << "folder" << true << QByteArray("<folder>");
+    QTest::newRow("no read permission") << "unreadable" << true << Sample;
+}
+
+void TestDictionary::unreadDictionaryNeverReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, addPair);
+    QFETCH(QByteArray, afterwards);
+    const QString path = file("eesti-saksa.csv");
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        put(Sample);
+        QFile::setPermissions(path, QFile::WriteOwner);
+    }
+    auto dict = open();
+    QCOMPARE(errors_, QStringList{"Cannot open file " + path});
+    QCOMPARE(dict->Grid->RowCount(), 1);
+    QCOMPARE(dict->Grid2->RowCount(), 1);
+    QVERIFY(dict->Grid->IsHiddenColumn(1));
+    if (addPair) {
+        dict->BUus->click();
+        type(dict->Edit1, "koer");
+        type(dict->Edit2, "Hund");
+        dict->BSave->click();
+    }
+    QVERIFY(dict->close());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFileInfo(path).isDir() ? QByteArray("<folder>") : get(), afterwards);
+    QCOMPARE(errors_.size(), 1);
+}
+
+void TestDictionary::failedWriteKeepsFileAndEditor()
+{
+    put(Sample);
+    auto dict = open();
+    dict->BUus->click();
+    type(dict->Edit1, "part");
+    type(dict->Edit2, "Ente");
+    dict->BSave->click();
+    const QString path = file("eesti-saksa.csv");
+    QFile::setPermissions(path, QFile::ReadOwner);
+
+    QVERIFY(!dict->close());
+    QCOMPARE(errors_, QStringList{"Cannot Create file " + path});
+    QVERIFY(dict->isVisible());
+    QCOMPARE(get(), Sample);
+    QCOMPARE(dict->Grid->RowCount(), 5);
+    QVERIFY(TIniFile("FORM.INI").ValueExists("FDict", "Left")); // stored before the write
+
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(dict->close()); // closing again tries again
+    QCOMPARE(get(), Sample + "part;Ente\r\n");
+}
+
+// Nothing would be lost, so a file that cannot be written does not hold the editor open.
+void TestDictionary::readOnlyUnchangedDictionaryStillCloses()
+{
+    put(Sample);
+    const QString path = file("eesti-saksa.csv");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    auto dict = open();
+    QVERIFY(dict->close());
+    QCOMPARE(errors_, QStringList{"Cannot Create file " + path});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(get(), Sample);
+}
+
+void TestDictionary::placementComesBack()
+{
+    put(Sample);
+    {
+        auto dict = open();
+        dict->setGeometry(40, 30, 600, 500);
+        QVERIFY(dict->close());
+    }
+    const TIniFile ini("FORM.INI");
+    QCOMPARE(ini.ReadInteger("FDict", "Right", -1), 640);
+    auto dict = open();
+    QCOMPARE(dict->geometry(), QRect(40, 30, 600, 500));
+    QCOMPARE(dict->Grid->width(), dict->frameGeometry().width() / 2 - 4); // laid out for it
+}
+
+QTEST_MAIN(TestDictionary)
+#include "tst_dictionary.moc"
