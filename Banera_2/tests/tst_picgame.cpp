@@ -553,10 +553,8 @@ void PictureGameTest::gameWithoutWordEnds()
     const int number = std::stoi(said->text.substr(text.size()));
     QVERIFY(number >= 1 && number <= 5);
     QVERIFY(said->file.empty());
-    // The phrase is heard out before the window goes: it waits for the phrase's completion.
+    // The window waits for the phrase's completion (its timing: picgame_noword_test).
     QCOMPARE(count("Await"), 1);
-    QTest::qWait(500);
-    QVERIFY2(FMathForm, "the window closed while the phrase was still being spoken");
     host_->AgentBusy = false;
     QTRY_COMPARE(host_->Tag, int(IGameHost::GameClosedTag));
     QVERIFY(!FMathForm);
