@@ -1,4 +1,4 @@
-// A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP) while the arithmetic game is
+// A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP), also with the arithmetic game
 // open: the shell runs its ordinary shutdown and ends with 0, NumLock is back as it was and
 // the speech files are gone. The real program runs on an X display (under xvfb-run) with a
 // private sound server, so that its texts without a recording are synthesised into files.
@@ -59,8 +59,8 @@ public:
 
 private slots:
     void initTestCase();
-    void signalWithArithmeticGameOpen_data();
-    void signalWithArithmeticGameOpen();
+    void signalEndsTheShell_data();
+    void signalEndsTheShell();
 
 private:
     QStringList speechFolders() const;
@@ -80,11 +80,13 @@ void TestShellSignals::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("needs xdotool (tools/setup.sh installs it)");
     QVERIFY(dir_.isValid());
-    // Only the arithmetic game, and its introduction without a recording: it is synthesised.
+    // Only the arithmetic game; the greetings and its introduction without a recording, so that
+    // they are synthesised.
     const QString folder = dir_.filePath(QStringLiteral("program"));
-    QVERIFY(copyTree(
-        qEnvironmentVariable("TUVILA_BIN_DIR"), folder,
-        {QStringLiteral("Banera_2.bpl"), QStringLiteral("Zoopa_2.bpl"), QStringLiteral("Numbra_2.wav")}));
+    QVERIFY(copyTree(qEnvironmentVariable("TUVILA_BIN_DIR"), folder,
+                     {QStringLiteral("Banera_2.bpl"), QStringLiteral("Zoopa_2.bpl"),
+                      QStringLiteral("Numbra_2.wav"), QStringLiteral("13.wav"), QStringLiteral("14.wav"),
+                      QStringLiteral("15.wav")}));
     QVERIFY(QFile::exists(folder + "/Numbra_2.bpl"));
     program_ = folder + "/Tuvilo_2";
     tmp_ = dir_.filePath(QStringLiteral("tmp"));
@@ -96,17 +98,19 @@ QStringList TestShellSignals::speechFolders() const
     return QDir(tmp_).entryList({QStringLiteral("Tuvilo_2-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
-void TestShellSignals::signalWithArithmeticGameOpen_data()
+void TestShellSignals::signalEndsTheShell_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::addColumn<bool>("openGame"); // the shutdown is one for every signal: one game row
+    QTest::newRow("SIGTERM, arithmetic game open") << int(SIGTERM) << true;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
 }
 
-void TestShellSignals::signalWithArithmeticGameOpen()
+void TestShellSignals::signalEndsTheShell()
 {
     QFETCH(int, signal);
+    QFETCH(bool, openGame);
     SetNumLock(false);
     QProcess shell;
     QProcessEnvironment env = pulse_.Environment();
@@ -127,12 +131,13 @@ void TestShellSignals::signalWithArithmeticGameOpen()
         },
         60000);
     QVERIFY2(shown, "the shell's window did not show");
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
-                       QStringLiteral("click"), QStringLiteral("1")});
-    const bool opened = waitFor([] { return NumLockState(); }, 60000);
-    QVERIFY2(opened, "the arithmetic game did not open");
-    QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, 60000), "no speech was synthesised");
+    if (openGame) {
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
+                           QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitFor([] { return NumLockState(); }, 60000), "the arithmetic game did not open");
+        QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, 60000), "no speech was synthesised");
+    }
     QCOMPARE(shell.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(shell.processId()), signal);
