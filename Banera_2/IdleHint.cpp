@@ -15,6 +15,9 @@ namespace {
 
 constexpr int DefaultHintSeconds = 7;
 constexpr int DelayAfterHint = 12;
+// The phrase for a picture without a word is awaited for at most this many checks (about 30 s):
+// a completion that never comes must not keep the game open.
+constexpr int NoWordPhraseChecks = 300;
 
 } // namespace
 
@@ -24,8 +27,11 @@ void TFMathForm::Timer2Sync(TKvThread *thread)
         thread->Terminate();
         return;
     }
-    // No word on show: a flag picture without a word, or no picture could be shown at all.
+    // No word on show: a flag picture without a word, or no picture could be shown at all. The
+    // game ends when the agent has said so.
     if (Caption.empty()) {
+        if (AgentBusyPtr && AgentBusyPtr->load() && ++NoWordChecks < NoWordPhraseChecks)
+            return;
         thread->Terminate();
         return;
     }

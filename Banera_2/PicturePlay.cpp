@@ -49,6 +49,9 @@ bool TFMathForm::showPicture()
         AgentSpeak(VoicesIni->ReadString("Voices", NoWordPhrase, PhraseDefault(NoWordPhrase)) +
                        IntToStr(number),
                    "");
+        // The game ends once the phrase has been heard; closing the window would cut it off.
+        AgentAwaitLatestRequest();
+        NoWordChecks = 0;
         return false;
     }
     LetterPos = 1;

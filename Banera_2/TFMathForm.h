@@ -42,6 +42,7 @@ public:
     int LetterPos = 0;
     long long IdleSince = 0;
     bool WordDone = false;
+    int NoWordChecks = 0; // idle checks since the phrase for a picture without a word
 
     std::unique_ptr<TIniFile> MainIni;
     std::unique_ptr<TIniFile> LabelsIni;

@@ -135,7 +135,7 @@ void TForm1::WaitForAgent(bool EndOnShutdown)
     try {
         for (int polls = EndOnShutdown ? WaitPolls : GoodbyeWaitPolls; AgentBusy && polls > 0; --polls) {
             ProcessMessages();
-            if (EndOnShutdown && ShuttingDown)
+            if ((EndOnShutdown && ShuttingDown) || SignalledToQuit)
                 return;
             Sleep(100);
         }
@@ -163,9 +163,12 @@ void TForm1::Goodbye()
     SwitchCharacter("peedy");
     AgentBusy = false;
     CurrentCharacter->StopAll();
-    CurrentCharacter->Play("Wave");
-    SpeakPhrase(Phrase("7", "Head aega."), "07.wav");
-    WaitForAgent(false);
+    // A logout or Ctrl+C does not wait for a goodbye nobody would hear out.
+    if (!SignalledToQuit) {
+        CurrentCharacter->Play("Wave");
+        SpeakPhrase(Phrase("7", "Head aega."), "07.wav");
+        WaitForAgent(false);
+    }
     MSAgent1->Characters()->Unload(CurrentCharacter);
     UseNoCharacter();
     AgentBusy = false;

@@ -64,6 +64,9 @@ public:
     void CloseCurrentGame();
     void EnableGameButtons(bool Enable);
     void WMGameClosed();
+    // SIGTERM and the like: the ordinary shutdown, as soon as no handler runs, without waiting
+    // for speech.
+    void CloseOnSignal();
 
     // The agent control (AgentControl.cpp).
     void AgentStart();
@@ -77,6 +80,7 @@ public:
     // State shared by start-up, the plug-in host and the agent control.
     int LastRequestId = 0;
     bool ShuttingDown = false;
+    bool SignalledToQuit = false; // ends every agent wait, the goodbye's too
     HMODULE SoundsDll = nullptr;
     static constexpr int SlotCount = 30; // slot 0 stays empty
     TKvShapedButton *GameButtons[SlotCount] = {};

@@ -309,6 +309,13 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TForm1::CloseOnSignal()
+{
+    SignalledToQuit = true;
+    if (!ShuttingDown)
+        DeferClose();
+}
+
 void TForm1::DeferClose()
 {
     if (deferredClose_)

@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "Startup.h"
+#include "TerminationSignals.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +17,10 @@ int main(int argc, char *argv[])
         TApplication::SetTitle(ReadApplicationTitle(AppDir()));
         QPointer<Main::TForm1> form = new Main::TForm1;
         Main::Form1 = form;
+        TerminationSignals quitSignals([form] {
+            if (form)
+                form->CloseOnSignal();
+        });
         form->show();
         application->exec();
         delete form.data(); // when the close did not free it

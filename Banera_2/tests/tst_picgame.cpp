@@ -553,6 +553,9 @@ void PictureGameTest::gameWithoutWordEnds()
     const int number = std::stoi(said->text.substr(text.size()));
     QVERIFY(number >= 1 && number <= 5);
     QVERIFY(said->file.empty());
+    // The window waits for the phrase's completion (its timing: picgame_noword_test).
+    QCOMPARE(count("Await"), 1);
+    host_->AgentBusy = false;
     QTRY_COMPARE(host_->Tag, int(IGameHost::GameClosedTag));
     QVERIFY(!FMathForm);
     QVERIFY(!GameRunning);

@@ -12,6 +12,7 @@
 
 namespace {
 std::string characterFolder_;
+TMSAgent::SpeechEngineFactory speechEngineFactory_;
 
 const QEvent::Type RequestCompleteEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -39,6 +40,11 @@ void TMSAgent::SetAudioEnabled(bool enabled) { AgentTiming::SetAudioEnabled(enab
 
 void TMSAgent::SetCharacterFolder(const std::string &folder) { characterFolder_ = folder; }
 
+void TMSAgent::SetSpeechEngineFactory(SpeechEngineFactory factory)
+{
+    speechEngineFactory_ = std::move(factory);
+}
+
 std::string TMSAgent::CharacterFolder()
 {
     if (characterFolder_.empty())
@@ -63,11 +69,13 @@ void TMSAgent::PostRequestComplete(int requestId, int status)
 
 SpeechSynthesizer *TMSAgent::Synth()
 {
-    if (!AgentTiming::AudioAvailable())
+    // Without an output nobody would hear it; an engine handed in by a test is used regardless.
+    if (!speechEngineFactory_ && !AgentTiming::AudioAvailable())
         return nullptr;
     if (!synthTried_) {
         synthTried_ = true;
-        if (auto engine = AgentAudio::Instance()->NewSpeechEngine())
+        auto engine = speechEngineFactory_ ? speechEngineFactory_() : AgentAudio::Instance()->NewSpeechEngine();
+        if (engine)
             synth_ = std::make_unique<SpeechSynthesizer>(std::move(engine));
     }
     return synth_.get();

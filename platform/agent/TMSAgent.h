@@ -31,6 +31,7 @@
 #include <string>
 
 class TAgentCharacters;
+class SpeechEngine;
 class SpeechSynthesizer;
 
 class TUVILA_AGENT_EXPORT TMSAgent : public QObject
@@ -56,6 +57,10 @@ public:
     static void SetAudioEnabled(bool enabled);
     static void SetCharacterFolder(const std::string &folder); // "" : AppDir() + "chars/"
     static std::string CharacterFolder();
+    // The speech engine for texts without a recording, in place of espeak-ng; it is used with or
+    // without an audio output. An empty factory restores the default.
+    using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+    static void SetSpeechEngineFactory(SpeechEngineFactory factory);
 
 signals:
     void RequestComplete(int requestId, int status);

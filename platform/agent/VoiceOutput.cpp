@@ -1,23 +1,37 @@
 #include "VoiceOutput.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include "VoiceSink.h"
 
-VoiceOutput::VoiceOutput() = default;
+#include <QThread>
 
-VoiceOutput::~VoiceOutput() = default;
+namespace {
+// A sound server that hangs must not hold the program at its end either.
+constexpr int StopLimitMs = 3000;
+} // namespace
+
+VoiceOutput::VoiceOutput()
+{
+    thread_ = new QThread;
+    sink_ = new VoiceSink;
+    sink_->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::finished, sink_, &QObject::deleteLater);
+    thread_->start();
+}
+
+VoiceOutput::~VoiceOutput()
+{
+    thread_->quit();
+    // Stuck in the sound server: the thread is left to the end of the process, not waited for.
+    if (thread_->wait(StopLimitMs))
+        delete thread_;
+}
 
 void VoiceOutput::Play(const QString &wavFile)
 {
-    if (!effect_)
-        effect_ = std::make_unique<QSoundEffect>();
-    effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(wavFile));
-    effect_->play();
+    QMetaObject::invokeMethod(sink_, "play", Qt::QueuedConnection, Q_ARG(QString, wavFile));
 }
 
 void VoiceOutput::Stop()
 {
-    if (effect_)
-        effect_->stop();
+    QMetaObject::invokeMethod(sink_, "stop", Qt::QueuedConnection);
 }

@@ -1,0 +1,64 @@
+#include "TerminationSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+int pipeEnds[2] = {-1, -1}; // written by the handler, read by the GUI thread
+
+void onSignal(int number)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(number);
+    // Async-signal-safe; a full pipe already holds a request, so a lost byte loses nothing.
+    [[maybe_unused]] const ssize_t written = write(pipeEnds[0], &byte, 1);
+    errno = saved;
+}
+
+void setAction(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : Signals)
+        sigaction(number, &action, nullptr);
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
+{
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) != 0)
+        return; // the signals keep their default action
+    notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+    setAction(::onSignal);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    if (!notifier_)
+        return;
+    setAction(SIG_DFL);
+    delete notifier_;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    pipeEnds[0] = pipeEnds[1] = -1;
+}
+
+void TerminationSignals::readSignal()
+{
+    char bytes[16];
+    while (read(pipeEnds[1], bytes, sizeof bytes) > 0) {
+    }
+    if (onSignal_)
+        onSignal_();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (a desktop logout, Ctrl+C in a terminal, a closed terminal) end
+// the program through its ordinary shutdown instead of killing it on the spot, which would
+// leave NumLock changed and temporary files behind. The signal handler only writes to a pipe;
+// the handler given here runs on the GUI thread, from the message loop.
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject
+{
+public:
+    explicit TerminationSignals(std::function<void()> onSignal);
+    ~TerminationSignals() override; // the default actions come back
+
+private:
+    void readSignal();
+
+    QSocketNotifier *notifier_ = nullptr;
+    std::function<void()> onSignal_;
+};
