@@ -65,7 +65,7 @@ bool Completed(const QSignalSpy &completions, int requestId);
 class AgentWaitWatchdog
 {
 public:
-    explicit AgentWaitWatchdog(int boundMs = 5000);
+    explicit AgentWaitWatchdog(int boundMs = 3000);
     void Watch(Main::TForm1 *form);
     // Empty while every wait ended by itself; otherwise what was cut short.
     QString Report() const { return report_; }
