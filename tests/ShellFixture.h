@@ -66,7 +66,7 @@ class AgentWaitWatchdog
 {
 public:
     explicit AgentWaitWatchdog(int boundMs = 3000);
-    void Watch(Main::TForm1 *form);
+    void Watch(Main::TForm1 *form); // nullptr: watch nothing
     // Empty while every wait ended by itself; otherwise what was cut short.
     QString Report() const { return report_; }
 

@@ -380,6 +380,7 @@ void TestPluginHost::clickShutsOutASecondClick()
         Click(beta);
         secondClick = TakeLog();
     };
+    watchdog_->Watch(nullptr); // the flag raised here is no wait of the shell's
     form_->AgentBusy = true;
     Click(alpha);
     QVERIFY(looked);
