@@ -108,10 +108,14 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
 }
 
 // Also when the form goes without a close (tests, benchmarks): game windows first, then the
-// packages whose code they run.
+// packages whose code they run, and the child lock.
 TForm1::~TForm1()
 {
     UnloadPackages();
+    // FormClose turns the lock off; a shown form that goes without a close must not leave the
+    // desktop locked either.
+    if (shown_ && !ShuttingDown)
+        SetChildLock(false, this);
     CurrentCharacter = nullptr;
     if (Form1 == this)
         Form1 = nullptr;

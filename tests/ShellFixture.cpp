@@ -87,3 +87,46 @@ unsigned SeedDrawing(int r)
         }
     }
 }
+
+bool Completed(const QSignalSpy &completions, int requestId)
+{
+    for (const QList<QVariant> &completion : completions)
+        if (completion.at(0).toInt() == requestId)
+            return true;
+    return false;
+}
+
+AgentWaitWatchdog::AgentWaitWatchdog(int boundMs) : boundMs_(boundMs)
+{
+    // Runs from the messages that the shell's waits handle between their polls.
+    poll_.setInterval(50);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Check(); });
+}
+
+void AgentWaitWatchdog::Watch(Main::TForm1 *form)
+{
+    form_ = form;
+    awaited_ = -1;
+    poll_.start();
+}
+
+void AgentWaitWatchdog::Check()
+{
+    if (!form_ || !form_->AgentBusy) {
+        awaited_ = -1;
+        return;
+    }
+    if (form_->AwaitedRequestId != awaited_) {
+        awaited_ = form_->AwaitedRequestId;
+        raised_.start();
+        return;
+    }
+    if (raised_.elapsed() < boundMs_)
+        return;
+    report_ += QStringLiteral("the wait for request %1 did not end within %2 ms: its completion never "
+                              "lowered AgentBusy; ")
+                   .arg(awaited_)
+                   .arg(boundMs_);
+    form_->AgentBusy = false;
+    awaited_ = -1;
+}

@@ -4,10 +4,13 @@
 #include "Main.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -50,6 +53,32 @@ public:
     ~SpeechRecorder();
     QList<SpokenPhrase> phrases;
     std::function<void(const SpokenPhrase &)> onPhrase; // runs inside the shell, as it speaks
+};
+
+// The request has been reported complete.
+bool Completed(const QSignalSpy &completions, int requestId);
+
+// Bounds the shell's agent waits for a test: a wait that has kept AgentBusy raised for the
+// same request longer than the bound is ended by lowering the flag, and remembered. A
+// completion that never lowers the flag then fails the test by name within seconds, instead
+// of holding every wait for the shell's own minute.
+class AgentWaitWatchdog
+{
+public:
+    explicit AgentWaitWatchdog(int boundMs = 3000);
+    void Watch(Main::TForm1 *form); // nullptr: watch nothing
+    // Empty while every wait ended by itself; otherwise what was cut short.
+    QString Report() const { return report_; }
+
+private:
+    void Check();
+
+    int boundMs_;
+    QPointer<Main::TForm1> form_;
+    QTimer poll_;
+    QElapsedTimer raised_;
+    int awaited_ = -1;
+    QString report_;
 };
 
 // A seed after which the shared generator's Random(100) gives r.

@@ -7,7 +7,6 @@
 #include "TAgentCharacters.h"
 #include "TMSAgent.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,15 +21,6 @@ namespace {
 
 constexpr int Interrupted = TMSAgent::RequestInterrupted;
 constexpr int Succeeded = TMSAgent::RequestSucceeded;
-
-// The character has finished everything it was asked so far.
-bool Idle(QSignalSpy &completions, int lastId)
-{
-    for (const QList<QVariant> &c : completions)
-        if (c.at(0).toInt() == lastId)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -61,6 +51,7 @@ private:
     std::unique_ptr<SpeechRecorder> speech_;
     QPointer<TForm1> form_;
     std::unique_ptr<QSignalSpy> completions_;
+    std::unique_ptr<AgentWaitWatchdog> watchdog_;
 };
 
 void TestAgentControl::init()
@@ -69,12 +60,16 @@ void TestAgentControl::init()
     folder_ = std::make_unique<ShellFolder>();
     speech_ = std::make_unique<SpeechRecorder>();
     Main::RobbyIntroDue = true; // once per run, and every test is a run
+    watchdog_ = std::make_unique<AgentWaitWatchdog>();
 }
 
 void TestAgentControl::cleanup()
 {
     completions_.reset();
     delete form_.data();
+    const QString cutShort = watchdog_->Report();
+    watchdog_.reset();
+    QVERIFY2(cutShort.isEmpty(), qPrintable(cutShort));
     speech_.reset();
     folder_.reset();
 }
@@ -84,12 +79,13 @@ TForm1 *TestAgentControl::Start(const QStringList &characters)
     folder_->AddCharacters(characters);
     form_ = StartShell(*folder_);
     completions_ = std::make_unique<QSignalSpy>(form_->MSAgent1, &TMSAgent::RequestComplete);
+    watchdog_->Watch(form_);
     return form_;
 }
 
 void TestAgentControl::WaitUntilIdle()
 {
-    QTRY_VERIFY(Idle(*completions_, CurrentCharacter->CurrentRequestId()));
+    QTRY_VERIFY(Completed(*completions_, CurrentCharacter->CurrentRequestId()));
 }
 
 void TestAgentControl::greetingPhraseFollowsTheDraw_data()
@@ -181,7 +177,7 @@ void TestAgentControl::switchCharacter()
     // The switch returns once the introduction has been spoken.
     if (!introduction.isEmpty()) {
         QCOMPARE(speech_->phrases.size(), 1);
-        QVERIFY(Idle(*completions_, speech_->phrases[0].requestId));
+        QVERIFY(Completed(*completions_, speech_->phrases[0].requestId));
     }
     QCOMPARE(CurrentCharacter != before, replaced);
     QCOMPARE(QString::fromStdString(CurrentCharacter->Id()), loadedId);
@@ -218,36 +214,39 @@ void TestAgentControl::robbyIntroducesHimselfOncePerRun()
     // Without any character the switch neither waits nor fails.
     QFile::remove(folder_->FilePath("chars/peedy.acs"));
     QFile::remove(folder_->FilePath("chars/robby.acs"));
-    QElapsedTimer clock;
-    clock.start();
     form_->SwitchCharacter("Zorro");
     QVERIFY(!CurrentCharacter->Loaded());
     QCOMPARE(form_->MSAgent1->Characters()->Count(), 0);
     QCOMPARE(Main::CurrentCharacterName, std::string("Zorro"));
+    bool handled = false;
+    QTimer::singleShot(0, form_, [&] { handled = true; });
     form_->SwitchCharacter("Robby");
+    QVERIFY2(!handled, "the switch waited without a character");
     QVERIFY(!CurrentCharacter->Loaded());
-    QVERIFY(clock.elapsed() < 1000);
+    QTRY_VERIFY(handled);
 }
 
 void TestAgentControl::waitForAgent_data()
 {
     QTest::addColumn<bool>("endOnShutdown");
-    QTest::addColumn<QString>("events"); // at 150 ms and 600 ms
-    QTest::addColumn<int>("endsAfter");  // ms, about
+    QTest::addColumn<QString>("events");  // the first at the wait's first poll, the second later
+    QTest::addColumn<bool>("secondSeen"); // the wait was still handling messages for the second
     QTest::addColumn<bool>("busyAfter");
 
-    QTest::newRow("awaited request completes") << true << "awaited,-" << 150 << false;
-    QTest::newRow("another request completes") << true << "other,awaited" << 600 << false;
-    QTest::newRow("shutdown begins") << true << "shutdown,awaited" << 150 << true;
-    QTest::newRow("goodbye wait outlasts the shutdown") << false << "shutdown,awaited" << 600 << false;
+    QTest::newRow("awaited request completes") << true << "awaited,other" << false << false;
+    QTest::newRow("another request completes") << true << "other,awaited" << true << false;
+    QTest::newRow("shutdown begins") << true << "shutdown,awaited" << false << true;
+    QTest::newRow("goodbye wait outlasts the shutdown") << false << "shutdown,awaited" << true << false;
 }
 
-// The request waited for is long; its completion, another one's and the shutdown are staged.
+// The request waited for is long; its completion, another one's and the shutdown are staged
+// from the messages that the wait itself handles. The second event is due a few polls after the
+// first, so it is seen only if the first did not end the wait.
 void TestAgentControl::waitForAgent()
 {
     QFETCH(bool, endOnShutdown);
     QFETCH(QString, events);
-    QFETCH(int, endsAfter);
+    QFETCH(bool, secondSeen);
     QFETCH(bool, busyAfter);
     Start();
     WaitUntilIdle();
@@ -257,38 +256,41 @@ void TestAgentControl::waitForAgent()
     const int other = awaited - 1;
 
     const QStringList staged = events.split(',');
-    const int at[2] = {150, 600};
-    for (int i = 0; i < 2; ++i) {
-        const QString event = staged[i];
-        QTimer::singleShot(at[i], form_, [this, event, awaited, other] {
-            if (event == "shutdown")
-                form_->ShuttingDown = true;
-            else if (event != "-")
-                form_->MSAgent1RequestComplete(form_->MSAgent1, event == "awaited" ? awaited : other,
-                                               Succeeded);
+    const auto stage = [this, awaited, other](const QString &event) {
+        if (event == "shutdown")
+            form_->ShuttingDown = true;
+        else
+            form_->MSAgent1RequestComplete(form_->MSAgent1, event == "awaited" ? awaited : other, Succeeded);
+    };
+    bool second = false;
+    QTimer::singleShot(0, form_, [&] {
+        stage(staged[0]);
+        QTimer::singleShot(300, form_, [&] {
+            stage(staged[1]);
+            second = true;
         });
-    }
-    QElapsedTimer clock;
-    clock.start();
+    });
     form_->WaitForAgent(endOnShutdown);
-    const qint64 took = clock.elapsed();
+    QCOMPARE(second, secondSeen);
     QCOMPARE(form_->AwaitedRequestId.load(), awaited);
     QCOMPARE(form_->AgentBusy.load(), busyAfter);
-    QVERIFY2(took >= endsAfter && took < endsAfter + 350, qPrintable(QString::number(took)));
 
     form_->ShuttingDown = false;
+    form_->AgentBusy = false;
     CurrentCharacter->StopAll();
     TMSAgent::SetTimeScale(0.01);
+    QTRY_VERIFY(second); // nothing staged may outlive the test
 
-    // Without a loaded character there is nothing to wait for.
+    // Without a loaded character there is nothing to wait for: not a single message is handled.
     form_->MSAgent1->Characters()->Unload(CurrentCharacter);
     TAgentCharacter none;
     CurrentCharacter = &none;
-    form_->AgentBusy = false;
-    clock.restart();
+    bool handled = false;
+    QTimer::singleShot(0, form_, [&] { handled = true; });
     form_->WaitForAgent(endOnShutdown);
-    QVERIFY(clock.elapsed() < 50);
+    QVERIFY2(!handled, "the wait handled messages without a character to wait for");
     QVERIFY(!form_->AgentBusy);
+    QTRY_VERIFY(handled);
     CurrentCharacter = nullptr;
 }
 
@@ -300,7 +302,7 @@ void TestAgentControl::keyStopsTheGreetingPhrase()
     const int phrase = form_->LastRequestId;
     QVERIFY(phrase > 0);
     QTest::keyClick(form_->windowHandle(), Qt::Key_Shift);
-    QTRY_VERIFY(Idle(*completions_, phrase));
+    QTRY_VERIFY(Completed(*completions_, phrase));
     const auto stopped = [this] {
         QList<int> ids;
         for (const QList<QVariant> &c : *completions_)
@@ -312,7 +314,9 @@ void TestAgentControl::keyStopsTheGreetingPhrase()
 
     TMSAgent::SetTimeScale(0.01);
     QTest::keyClick(form_->windowHandle(), Qt::Key_A);
-    QTest::qWait(50);
+    // Completions come in order: once a later request is reported, a stop would have shown.
+    CurrentCharacter->Play("Blink");
+    WaitUntilIdle();
     QCOMPARE(stopped(), QList<int>{phrase});
 }
 
@@ -337,7 +341,7 @@ void TestAgentControl::goodbye()
     speech_->phrases.clear();
     TMSAgent *agent = form_->MSAgent1;
 
-    const qint64 took = CloseShell(form_);
+    CloseShell(form_);
     QVERIFY(form_->ShuttingDown);
     QCOMPARE(speech_->phrases.size(), 1);
     QCOMPARE(speech_->phrases[0].text, QStringLiteral("Head aega."));
@@ -345,10 +349,9 @@ void TestAgentControl::goodbye()
     QVERIFY(!CurrentCharacter->Loaded());
     QCOMPARE(agent->Characters()->Count(), 0);
     QVERIFY(!form_->AgentBusy);
-    if (files.isEmpty()) {
-        QVERIFY2(took < 1300, qPrintable(QString::number(took))); // the close handshake's second only
-    } else {
-        QVERIFY(Idle(*completions_, speech_->phrases[0].requestId));
+    // Without a character the goodbye does not wait at all: the watchdog would see its wait.
+    if (!files.isEmpty()) {
+        QVERIFY(Completed(*completions_, speech_->phrases[0].requestId));
         for (const QList<QVariant> &c : *completions_)
             if (c.at(0).toInt() == speech_->phrases[0].requestId)
                 QCOMPARE(c.at(1).toInt(), Succeeded);

@@ -6,18 +6,22 @@
 
 #include "Application.h"
 #include "TAgentCharacter.h"
+#include "TAgentCharacters.h"
 #include "TKvShapedButton.h"
 #include "TMSAgent.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTestEventLoop>
+#include <QTimer>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <memory>
+#include <utility>
 
 using Main::TForm1;
 
@@ -31,6 +35,8 @@ private slots:
 
     void packagesGetButtonsInListingOrder();
     void clickSequenceAndHandshake();
+    void clickSwitchesTheCharacterTheGameAsksFor();
+    void clickShutsOutASecondClick();
     void debugMessagesFollowTheLevel_data();
     void debugMessagesFollowTheLevel();
     void failingOrMissingEntryPoints_data();
@@ -43,7 +49,11 @@ private:
     TForm1 *Start();
     int SlotOf(const QString &fileName) const;
     qint64 Click(int slot);
+    QStringList TakeLines(const QString &log, int &taken) const;
     QStringList TakeLog();
+    QStringList TakeCharacterLog();
+    QPoint CharacterPosition() const;
+    bool CloseBounded();
     QStringList Listed(const QStringList &names) const;
     bool StillLoaded(const QString &fileName) const;
 
@@ -51,6 +61,8 @@ private:
     std::unique_ptr<SpeechRecorder> speech_;
     QPointer<TForm1> form_;
     int logTaken_ = 0;
+    int characterLogTaken_ = 0;
+    std::unique_ptr<AgentWaitWatchdog> watchdog_;
 };
 
 namespace {
@@ -69,7 +81,8 @@ void TestPluginHost::init()
 {
     folder_ = std::make_unique<ShellFolder>();
     speech_ = std::make_unique<SpeechRecorder>();
-    logTaken_ = 0;
+    watchdog_ = std::make_unique<AgentWaitWatchdog>();
+    logTaken_ = characterLogTaken_ = 0;
 }
 
 void TestPluginHost::cleanup()
@@ -78,6 +91,9 @@ void TestPluginHost::cleanup()
     delete form_.data(); // a form that was not closed still frees the game windows and packages
     speech_.reset();
     folder_.reset();
+    const QString cutShort = watchdog_->Report();
+    watchdog_.reset();
+    QVERIFY2(cutShort.isEmpty(), qPrintable(cutShort));
 }
 
 void TestPluginHost::AddPackage(const QString &fileName, const QString &variant)
@@ -88,6 +104,7 @@ void TestPluginHost::AddPackage(const QString &fileName, const QString &variant)
 TForm1 *TestPluginHost::Start()
 {
     form_ = StartShell(*folder_);
+    watchdog_->Watch(form_);
     return form_;
 }
 
@@ -108,16 +125,49 @@ qint64 TestPluginHost::Click(int slot)
     return clock.elapsed();
 }
 
-// The game's calls since the last look.
-QStringList TestPluginHost::TakeLog()
+// The lines a log of the game has gained since the last look.
+QStringList TestPluginHost::TakeLines(const QString &log, int &taken) const
 {
-    QFile file(folder_->FilePath("testgame.log"));
+    QFile file(folder_->FilePath(log));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QStringList all = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    const QStringList fresh = all.mid(logTaken_);
-    logTaken_ = all.size();
+    const QStringList fresh = all.mid(taken);
+    taken = all.size();
     return fresh;
+}
+
+// The game's calls since the last look.
+QStringList TestPluginHost::TakeLog()
+{
+    return TakeLines("testgame.log", logTaken_);
+}
+
+// The characters handed to the game since the last look.
+QStringList TestPluginHost::TakeCharacterLog()
+{
+    return TakeLines("characters.log", characterLogTaken_);
+}
+
+QPoint TestPluginHost::CharacterPosition() const
+{
+    return {Main::CurrentCharacter->Left(), Main::CurrentCharacter->Top()};
+}
+
+// Closes the shell; false when the close handshake still waited for a game window after ten
+// seconds: it is then released, so the test fails by name instead of hanging.
+bool TestPluginHost::CloseBounded()
+{
+    bool released = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, form_, [this, &released] {
+        released = true;
+        form_->Tag = IGameHost::GameClosedTag;
+    });
+    guard.start(10000);
+    CloseShell(form_);
+    return !released;
 }
 
 // The names, in the order the file system lists them.
@@ -250,6 +300,98 @@ void TestPluginHost::clickSequenceAndHandshake()
     QVERIFY(!StillLoaded("Alpha_2.bpl") && !StillLoaded("Beta_2.bpl"));
 }
 
+// A game that asks for another character gets it where the old one stood; Robby introduces
+// himself at the first such click of the run only, and a game that asks for Peedy brings him
+// back. _OpenPackForm gets the character of the moment, _Startup the one the game asked for.
+void TestPluginHost::clickSwitchesTheCharacterTheGameAsksFor()
+{
+    AddPackage("Alpha_2.bpl");
+    AddPackage("Beta_2.bpl");
+    folder_->Write("testgame.ini", "[Alpha_2]\r\nAgentName=Robby\r\n");
+    folder_->AddCharacters();
+    Main::RobbyIntroDue = true; // once per run, and every test is a run
+    Start();
+    QSignalSpy completions(form_->MSAgent1, &TMSAgent::RequestComplete);
+    const int alpha = SlotOf("Alpha_2.bpl"), beta = SlotOf("Beta_2.bpl");
+    QTRY_VERIFY(Completed(completions, Main::CurrentCharacter->CurrentRequestId())); // the greeting
+    Main::CurrentCharacter->MoveToXY(123, 234, 0, false);
+    QTRY_VERIFY(Completed(completions, Main::CurrentCharacter->CurrentRequestId()));
+    const QPoint place(123, 234);
+    TakeLog();
+    speech_->phrases.clear();
+
+    Click(alpha);
+    QCOMPARE(QString::fromStdString(Main::CurrentCharacter->Id()), QStringLiteral("Robby"));
+    QCOMPARE(Main::CurrentCharacterName, std::string("Robby"));
+    QCOMPARE(form_->MSAgent1->Characters()->Count(), 1);
+    QCOMPARE(TakeCharacterLog(), (QStringList{"Alpha_2 _OpenPackForm peedy", "Alpha_2 _Startup Robby"}));
+    QCOMPARE(speech_->phrases.size(), 2);
+    QCOMPARE(speech_->phrases[0].text, QStringLiteral("Tere, minu nimi on Robby."));
+    QCOMPARE(speech_->phrases[0].recording, folder_->Path() + "Agent\\Robby.wav");
+    QVERIFY2(Completed(completions, speech_->phrases[0].requestId),
+             "the click went on before Robby's introduction");
+    QCOMPARE(speech_->phrases[1].text, QStringLiteral("Intro of Alpha_2"));
+    QTRY_COMPARE(CharacterPosition(), place);
+    QVERIFY(Main::CurrentCharacter->Visible());
+
+    Click(beta);
+    QCOMPARE(QString::fromStdString(Main::CurrentCharacter->Id()), QStringLiteral("Peedy"));
+    QCOMPARE(Main::CurrentCharacterName, std::string("Peedy"));
+    QCOMPARE(form_->MSAgent1->Characters()->Count(), 1);
+    QCOMPARE(TakeCharacterLog(), (QStringList{"Beta_2 _OpenPackForm Robby", "Beta_2 _Startup Peedy"}));
+    QCOMPARE(speech_->phrases.size(), 3);
+    QCOMPARE(speech_->phrases[2].text, QStringLiteral("Intro of Beta_2"));
+    QTRY_COMPARE(CharacterPosition(), place);
+    QVERIFY(Main::CurrentCharacter->Visible());
+
+    Click(alpha);
+    QCOMPARE(QString::fromStdString(Main::CurrentCharacter->Id()), QStringLiteral("Robby"));
+    QCOMPARE(TakeCharacterLog(), (QStringList{"Alpha_2 _OpenPackForm Peedy", "Alpha_2 _Startup Robby"}));
+    QVERIFY2(speech_->phrases.size() == 3, "Robby or the game introduced himself a second time");
+    QTRY_COMPARE(CharacterPosition(), place);
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_FillButton", "_OpenPackForm", "_Startup"}) +
+                            Calls("Alpha_2", {"_ClosePackForm", "~window"}) +
+                            Calls("Beta_2", {"_FillButton", "_OpenPackForm", "_Startup"}) +
+                            Calls("Beta_2", {"_ClosePackForm", "~window"}) +
+                            Calls("Alpha_2", {"_FillButton", "_OpenPackForm", "_Startup"}));
+}
+
+// While a click runs (here: as it speaks the introduction) the game buttons and the close
+// button are off, so a second click starts nothing; at its end AgentBusy is low, also when a
+// game that closed during its own wait had left it raised.
+void TestPluginHost::clickShutsOutASecondClick()
+{
+    AddPackage("Alpha_2.bpl");
+    AddPackage("Beta_2.bpl");
+    Start();
+    const int alpha = SlotOf("Alpha_2.bpl"), beta = SlotOf("Beta_2.bpl");
+    TakeLog();
+    QStringList enabled, secondClick;
+    bool looked = false;
+    speech_->onPhrase = [&](const SpokenPhrase &) {
+        if (std::exchange(looked, true))
+            return; // a second click that did run speaks too
+        for (int s : {alpha, beta})
+            if (form_->GameButtons[s]->isEnabled())
+                enabled << QString::fromStdString(form_->PackageFiles[s]);
+        if (form_->BClose->isEnabled())
+            enabled << "BClose";
+        TakeLog();
+        Click(beta);
+        secondClick = TakeLog();
+    };
+    watchdog_->Watch(nullptr); // the flag raised here is no wait of the shell's
+    form_->AgentBusy = true;
+    Click(alpha);
+    QVERIFY(looked);
+    QVERIFY2(enabled.isEmpty(), qPrintable("enabled during the click: " + enabled.join(", ")));
+    QVERIFY2(secondClick.isEmpty(), qPrintable("a second click ran: " + secondClick.join(", ")));
+    QVERIFY2(!form_->AgentBusy, "AgentBusy is still raised after the click");
+    QVERIFY(form_->GameButtons[alpha]->isEnabled() && form_->GameButtons[beta]->isEnabled());
+    QVERIFY(form_->BClose->isEnabled());
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_Startup"}));
+}
+
 void TestPluginHost::debugMessagesFollowTheLevel_data()
 {
     QTest::addColumn<QByteArray>("level");
@@ -332,7 +474,7 @@ void TestPluginHost::failingOrMissingEntryPoints()
     QCOMPARE(speech_->phrases.size(), introduced ? 1 : 0);
     QVERIFY(form_->GameButtons[1]->isEnabled() && form_->BClose->isEnabled());
 
-    QVERIFY(CloseShell(form_) < 3000);
+    QVERIFY2(CloseBounded(), "the close handshake waited for a game window that was never asked to close");
     QCOMPARE(TakeLog(), Calls("Alpha_2", closeCalls));
     QVERIFY(!StillLoaded("Alpha_2.bpl"));
 }

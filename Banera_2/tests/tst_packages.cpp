@@ -230,15 +230,17 @@ void PackagesTest::playOneWord()
     QVERIFY(word);
     const int requests = character_->CurrentRequestId();
     const QString whole = QString::fromLatin1(name == "Banera_2" ? "Aa" : "aa");
-    type(window, QStringLiteral("aa"));
+    type(window, QStringLiteral("a"));
+    QTRY_COMPARE(word->text(), whole.left(1));
+    type(window, QStringLiteral("a"));
     if (loaded) {
         QTRY_COMPARE(word->text(), whole);
         QTRY_VERIFY(host_->AgentBusy);
         QTRY_VERIFY_WITH_TIMEOUT(!host_->AgentBusy, 10000); // the praise was spoken
-        QTRY_COMPARE(word->text(), QString());
     }
-    // The next picture takes the first letter of its word.
-    QTest::qWait(300);
+    // The word goes only with its picture, which drops keys typed before it: the next picture
+    // is on show once the label is empty.
+    QTRY_COMPARE(word->text(), QString());
     type(window, QStringLiteral("a"));
     QTRY_COMPARE(word->text(), whole.left(1));
     QVERIFY(!host_->AgentBusy);

@@ -21,7 +21,9 @@ void _ClosePackForm();
 class TestHost : public QWidget, public IGameHost
 {
 public:
-    // With a loaded "Robby" whose requests run at a hundredth of their time, or without one.
+    // With "Robby" of the program folder, whose requests run at a hundredth of their time, or
+    // without a character. Should Robby not load, the character is one that is not loaded: the
+    // tests check Loaded() and fail.
     explicit TestHost(bool withCharacter = true);
     ~TestHost() override;
 

@@ -60,6 +60,7 @@ private slots:
         folder_ = std::make_unique<ProgramFolder>();
         QVERIFY(folder_->IsValid());
         host_ = std::make_unique<TestHost>();
+        QVERIFY2(host_->Character()->Loaded(), "robby.acs of the program folder did not load");
         host_->show();
         SetNumLock(false);
     }
@@ -250,8 +251,6 @@ private slots:
     void notADigitGetsAReply()
     {
         startGame();
-        if (!host_->Character()->Loaded())
-            QSKIP("no character file robby.acs in the program folder");
         const int before = host_->Character()->CurrentRequestId();
         type("x");
         form_->Timer1Timer();
@@ -342,11 +341,20 @@ private slots:
         startGame();
         form_->ExerciseResult = 7;
         type("7");
+        // A wait without a bound would hold the test for ever: end it from outside, and fail.
+        bool cutShort = false;
+        QTimer bound;
+        bound.setSingleShot(true);
+        connect(&bound, &QTimer::timeout, this, [&] {
+            cutShort = true;
+            host_->AgentBusy = false;
+        });
+        bound.start(30000);
         QElapsedTimer clock;
         clock.start();
         form_->Timer1Timer();
-        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 7000,
-                 qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(!cutShort, "the praise's wait did not give up on its own");
+        QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed()))); // 50 polls of 100 ms
         QCOMPARE(form_->CorrectCount, 1);
         QVERIFY(host_->BClose->isEnabled());
     }

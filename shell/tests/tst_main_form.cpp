@@ -48,6 +48,7 @@ void TestMainForm::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    SetChildLock(false); // whatever a test before left
 }
 
 void TestMainForm::Write(const QString &name, const QByteArray &bytes)
@@ -86,7 +87,7 @@ void TestMainForm::startsWithDefaultsOnAnEmptyFolder()
     QCOMPARE(form->PackageCount, 1);
     QCOMPARE(form->SoundsDll, nullptr);
     QCOMPARE(form->Tag, IGameHost::ShellReadyTag);
-    QVERIFY(ChildLockOn());
+    QVERIFY2(ChildLockOn(), "the shown shell does not hold the child lock");
 
     // Full screen, close button 28 pixels from the right edge and 78 from the top, its
     // picture in place once the window has painted.
@@ -94,6 +95,10 @@ void TestMainForm::startsWithDefaultsOnAnEmptyFolder()
     QVERIFY(!form->BClose->Glyph().isNull());
     QCOMPARE(form->geometry(), form->screen()->geometry());
     QCOMPARE(form->BClose->geometry(), QRect(form->width() - 89, 78, 61, 49));
+
+    // A form that goes without a close (a failed start-up, a test) takes the lock with it.
+    form.reset();
+    QVERIFY2(!ChildLockOn(), "the child lock outlives the shell's form");
 }
 
 void TestMainForm::languageComesFromTheSettings()
@@ -171,7 +176,7 @@ void TestMainForm::closeButtonEndsTheChildLock()
 {
     QPointer<TForm1> form = new TForm1(nullptr, Folder());
     form->show();
-    QVERIFY(ChildLockOn());
+    QVERIFY2(ChildLockOn(), "the shown shell does not hold the child lock");
     QTest::mouseClick(form->BClose, Qt::LeftButton, {}, form->BClose->rect().center());
     QVERIFY(!ChildLockOn());
     QVERIFY(form.isNull() || !form->isVisible());

@@ -1,9 +1,11 @@
 // A game package for testing the shell's plug-in host. It behaves as its section of
-// "testgame.ini" says and appends every call to "testgame.log", both beside the package file.
-// The section is the package's own file name without extension, so copies of one build under
-// different names act as different games. Variants leave out one entry point each.
+// "testgame.ini" says and appends every call to "testgame.log", both beside the package file;
+// the character handed to _OpenPackForm and _Startup goes to "characters.log". The section is
+// the package's own file name without extension, so copies of one build under different names
+// act as different games. Variants leave out one entry point each.
 #include "Exceptions.h"
 #include "GameHost.h"
+#include "TAgentCharacter.h"
 #include "TIniFile.h"
 
 #include <QPainter>
@@ -57,6 +59,17 @@ void Log(const char *event)
     const Identity self = Self();
     if (std::FILE *log = std::fopen((self.folder + "testgame.log").c_str(), "a")) {
         std::fprintf(log, "%s %s\n", self.name.c_str(), event);
+        std::fclose(log);
+    }
+}
+
+// Which character the shell handed to an entry point, into "characters.log".
+void LogCharacter(const char *entryPoint, const TAgentCharacter *character)
+{
+    const Identity self = Self();
+    if (std::FILE *log = std::fopen((self.folder + "characters.log").c_str(), "a")) {
+        std::fprintf(log, "%s %s %s\n", self.name.c_str(), entryPoint,
+                     character ? (character->Loaded() ? character->Id().c_str() : "(not loaded)") : "(none)");
         std::fclose(log);
     }
 }
@@ -158,15 +171,17 @@ GAMEPLUGIN_EXPORT bool _FillButton(char *agentName, char *hint, char *intro, TBi
 #endif
 
 #ifndef TESTGAME_WITHOUT_OPENPACKFORM
-GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *, std::string)
+GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character, std::string)
 {
+    TestGame::LogCharacter("_OpenPackForm", character);
     return TestGame::OpenPackForm(hostForm);
 }
 #endif
 
 #ifndef TESTGAME_WITHOUT_STARTUP
-GAMEPLUGIN_EXPORT void _Startup(TAgentCharacter *)
+GAMEPLUGIN_EXPORT void _Startup(TAgentCharacter *character)
 {
+    TestGame::LogCharacter("_Startup", character);
     TestGame::Startup();
 }
 #endif

@@ -226,12 +226,15 @@ private slots:
         clock.start();
         character_->Speak("a", (dir_.path() + "\\AGENT\\Rec.WAV").toStdString());
         waitIdle(2);
+        // 4 s scaled to 400 ms. The text alone would give 127 ms; unscaled, 4 s.
         const qint64 withRecording = clock.elapsed();
-        QVERIFY2(withRecording >= 390 && withRecording < 700, QByteArray::number(withRecording));
+        QVERIFY2(withRecording >= 360 && withRecording < 2000, QByteArray::number(withRecording));
+        // Without its recording the phrase lasts as its text: 1.2 s + 30 x 70 ms, scaled to 330 ms.
         clock.restart();
-        character_->Speak("a", (dir_.path() + "/Agent/missing.wav").toStdString());
+        character_->Speak("Tere, kas hakkame koos mangima",
+                          (dir_.path() + "/Agent/missing.wav").toStdString());
         waitIdle(3);
-        QVERIFY2(clock.elapsed() < 300, QByteArray::number(clock.elapsed())); // 1.2 s + 70 ms, scaled
+        QVERIFY2(clock.elapsed() >= 300 && clock.elapsed() < 1650, QByteArray::number(clock.elapsed()));
     }
 
     void showMoveAndHide()

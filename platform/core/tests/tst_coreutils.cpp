@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <dlfcn.h>
@@ -123,22 +124,38 @@ void TestCoreUtils::randomSeedRepeats()
     QCOMPARE(draw(), first);
 }
 
+// Threads drawing at once share one generator: together they get exactly the numbers that one
+// thread drawing as often would get from the same seed, in some order. A draw that tears the
+// generator's state repeats or skips numbers of the sequence.
 void TestCoreUtils::randomFromThreads()
 {
-    std::atomic<bool> outOfRange{false};
+    constexpr int Threads = 8;
+    constexpr int Draws = 20000;
+    constexpr int Range = 1 << 30; // one step of the generator per draw, few repeats by chance
+    SetRandSeed(11);
+    std::multiset<int> serial;
+    for (int i = 0; i < Threads * Draws; ++i)
+        serial.insert(Random(Range));
+
+    SetRandSeed(11);
+    std::vector<std::vector<int>> drawn(Threads);
+    std::atomic<int> ready{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&outOfRange] {
-            for (int i = 0; i < 20000; ++i) {
-                const int value = Random(6);
-                if (value < 0 || value > 5)
-                    outOfRange = true;
-            }
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            drawn[t].reserve(Draws);
+            for (++ready; ready < Threads;) {
+            } // all start together, so that their draws overlap
+            for (int i = 0; i < Draws; ++i)
+                drawn[t].push_back(Random(Range));
         });
     }
     for (std::thread &thread : threads)
         thread.join();
-    QVERIFY(!outOfRange);
+    std::multiset<int> together;
+    for (const std::vector<int> &values : drawn)
+        together.insert(values.begin(), values.end());
+    QVERIFY2(together == serial, "draws from several threads tore the generator's state");
 }
 
 // The folder holds "Agent/01.WAV", "Numbrid/0.jpg" and "Sõnad/Ära.txt" (names in UTF-8);

@@ -1,5 +1,6 @@
 #include "TKvThread.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -77,22 +78,28 @@ private slots:
         QCOMPARE(direct, 1);
     }
 
+    // The body's way out waits for the test, which lets it go only after Terminate returned: a
+    // Terminate that waited for the body would find it still running after its own bound.
     void terminateDoesNotWait()
     {
         TKvThread thread;
-        thread.OnExecute = [](TKvThread *self) {
+        std::atomic<bool> release{false};
+        std::atomic<bool> bodyReturned{false};
+        thread.OnExecute = [&](TKvThread *self) {
             while (!self->Terminated())
                 QThread::msleep(1);
-            QThread::msleep(300); // a slow way out
+            QDeadlineTimer bound(10000);
+            while (!release && !bound.hasExpired())
+                QThread::msleep(1);
+            bodyReturned = true;
         };
         thread.Start();
 
-        QElapsedTimer clock;
-        clock.start();
         thread.Terminate();
-        QVERIFY(clock.elapsed() < 100);
+        QVERIFY2(!bodyReturned, "Terminate waited for the worker's body");
         QVERIFY(thread.Terminated());
         QVERIFY(thread.Running());
+        release = true;
         QTRY_VERIFY(!thread.Running());
     }
 
