@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-multimedia-dev libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqt6opengl6-dev
   qt6-qpa-plugins libgl-dev
   libx11-dev libxkbfile-dev libxi-dev libxtst-dev
   libespeak-ng-dev espeak-ng-data espeak-ng
