@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Paths.h"
+#include "RegularFile.h"
 #include "TAdvStringGrid.h"
 #include "TEdit.h"
 #include "TFormSize.h"
@@ -407,6 +408,6 @@ void TFDict::FormClose()
 
 bool TFDict::fileHoldsDictionary() const
 {
-    QFile file(QtFileName(DictPath()));
-    return file.open(QIODevice::ReadOnly) && file.readAll().toStdString() == Grid2->CSVText();
+    QFile file;
+    return OpenRegularFile(file, QtFileName(DictPath())) && file.readAll().toStdString() == Grid2->CSVText();
 }

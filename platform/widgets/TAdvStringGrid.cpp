@@ -3,6 +3,7 @@
 #include "CsvFile.h"
 #include "Exceptions.h"
 #include "Paths.h"
+#include "RegularFile.h"
 
 #include <QAbstractTableModel>
 #include <QFile>
@@ -164,8 +165,8 @@ TAdvStringGrid::~TAdvStringGrid() = default;
 
 void TAdvStringGrid::LoadFromCSV(const std::string &path)
 {
-    QFile file(QtFileName(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, QtFileName(path)))
         throw Exception("Cannot open file " + shownPath(path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -21,8 +21,8 @@ public:
     bool SaveHiddenCells = false;
 
     // Replaces every row, the title row included, with the file's lines; the grid widens to the
-    // widest line. Raises Exception "Cannot open file <path>" when the file cannot be read, and
-    // then leaves the grid as it was.
+    // widest line. Raises Exception "Cannot open file <path>" when the file cannot be read or is
+    // no regular file (a FIFO would wait for a writer), and then leaves the grid as it was.
     void LoadFromCSV(const std::string &path);
     // Replaces the file whole, or leaves it as it was and raises Exception "Cannot Create file <path>".
     void SaveToCSV(const std::string &path) const;

@@ -1,6 +1,7 @@
 #include "TIvTextDictionary.h"
 
 #include "Application.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,11 +53,11 @@ QString unescape(const QString &text)
     return result;
 }
 
-QStringList readLines(const QString &path, bool *found)
+// Anything but a regular file reads as a missing one.
+QStringList readLines(const QString &path)
 {
-    QFile file(path);
-    *found = file.open(QIODevice::ReadOnly);
-    if (!*found)
+    QFile file;
+    if (!OpenRegularFile(file, path))
         return {};
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
@@ -144,8 +145,7 @@ void TIvTextDictionary::Load(const QString &translationPath, const QString &lang
 
 void TIvTextDictionary::loadLanguages(const QString &path)
 {
-    bool found = false;
-    const QStringList lines = readLines(path, &found);
+    const QStringList lines = readLines(path);
     const QString name = QFileInfo(path).fileName();
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
@@ -164,8 +164,7 @@ void TIvTextDictionary::loadLanguages(const QString &path)
 
 void TIvTextDictionary::loadTranslations(const QString &path)
 {
-    bool found = false;
-    const QStringList lines = readLines(path, &found);
+    const QStringList lines = readLines(path);
     const QString name = QFileInfo(path).fileName();
     QString key;
     QString where;

@@ -14,7 +14,8 @@ class TUVILA_WIDGETS_EXPORT TIvTextDictionary : public QObject
     Q_OBJECT
 public:
     // Reads both files at once, each from the current directory or else from `programFolder`
-    // (empty: the folder of the running program). Missing files leave the dictionary empty.
+    // (empty: the folder of the running program). Missing files leave the dictionary empty; so
+    // does anything that is no regular file.
     TIvTextDictionary(QObject *parent, const QString &fileName, const QString &languageFileName,
                       const QString &programFolder = {});
     ~TIvTextDictionary() override;

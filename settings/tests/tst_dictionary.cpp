@@ -466,10 +466,11 @@ void TestDictionary::unreadDictionaryNeverReplaced_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("addPair");
-    QTest::addColumn<QByteArray>("afterwards"); // the file's bytes; "<missing>" or "<folder>"
+    QTest::addColumn<QByteArray>("afterwards"); // the file's bytes; "<missing>", "<folder>" or "<fifo>"
     QTest::newRow("missing, only looked at") << "missing" << false << QByteArray("<missing>");
     QTest::newRow("missing, a pair added") << "missing" << true << QByteArray(";\r\nkoer;Hund\r\n");
     QTest::newRow("a folder in its place") << "folder" << true << QByteArray("<folder>");
+    QTest::newRow("a FIFO in its place") << "fifo" << true << QByteArray("<fifo>");
     QTest::newRow("no read permission") << "unreadable" << true << Sample;
 }
 
@@ -481,6 +482,8 @@ void TestDictionary::unreadDictionaryNeverReplaced()
     const QString path = file("eesti-saksa.csv");
     if (kind == "folder")
         QVERIFY(QDir().mkdir(path));
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (kind == "unreadable") {
         if (::geteuid() == 0)
             QSKIP("root reads every file");
@@ -500,7 +503,13 @@ void TestDictionary::unreadDictionaryNeverReplaced()
     }
     QVERIFY(dict->close());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(QFileInfo(path).isDir() ? QByteArray("<folder>") : get(), afterwards);
+    const QFileInfo info(path);
+    if (info.isDir())
+        QCOMPARE(QByteArray("<folder>"), afterwards);
+    else if (info.exists() && !info.isFile())
+        QCOMPARE(QByteArray("<fifo>"), afterwards);
+    else
+        QCOMPARE(get(), afterwards);
     QCOMPARE(errors_.size(), 1);
 }
 

@@ -134,12 +134,14 @@ void TestStringGrid::failedLoadLeavesGrid_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << "none.csv";
     QTest::newRow("a folder") << "folder.csv";
+    QTest::newRow("a FIFO") << "fifo.csv";
 }
 
 void TestStringGrid::failedLoadLeavesGrid()
 {
     QFETCH(QString, name);
     QVERIFY(QDir(dir_->path()).mkdir("folder.csv"));
+    QCOMPARE(mkfifo(QFile::encodeName(dir_->filePath("fifo.csv")).constData(), 0600), 0);
     put("Eesti;Saksa\r\nkoer;Hund\r\n", "good.csv");
     TAdvStringGrid grid;
     grid.LoadFromCSV(path("good.csv"));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -92,6 +94,23 @@ private slots:
         TIvTextDictionary none(nullptr, "translat.txt", "language.txt", program.filePath("missing"));
         none.SetLanguage(1);
         QCOMPARE(Translate("Jah"), QStringLiteral("Jah"));
+    }
+
+    // A FIFO in a file's place reads as a missing file instead of waiting for a writer.
+    void fifoReadsAsMissing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("language.txt"), Languages));
+        QVERIFY(writeFile(dir.filePath("translat.txt"), "Jah\nUK: Yes\n"));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+        {
+            TIvTextDictionary dict(nullptr, dir.filePath("pipe"), dir.filePath("language.txt"));
+            QCOMPARE(dict.LanguageCodes().size(), 3);
+            QVERIFY(dict.Keys().isEmpty());
+        }
+        TIvTextDictionary dict(nullptr, dir.filePath("translat.txt"), dir.filePath("pipe"));
+        QVERIFY(dict.LanguageCodes().isEmpty());
+        QVERIFY(!dict.HasTranslation("Jah", 1)); // "UK" is in no language list
     }
 
     // Captions, hints and tree nodes follow the language both ways; a text the program sets
