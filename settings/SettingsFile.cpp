@@ -29,15 +29,8 @@ constexpr Choice Ranges[] = {{N_("Sissejuhatus (1...5)"), 5},
                              {N_("Keskmised (1...20)"), 20},
                              {N_("Rasked (20...99)"), 99}};
 
-QString Str(const std::string &ansi)
-{
-    return FromAnsi(ansi);
-}
-
-std::string Ansi(const QString &text)
-{
-    return ToAnsi(text);
-}
+// The operations in use, one bit each: addition, subtraction, multiplication, division.
+constexpr const char *Operations[] = {"M2", "M3", "M4", "M5"};
 
 } // namespace
 
@@ -48,19 +41,17 @@ bool TMainForm::Matches(const QString &value, const char *text) const
 
 bool TMainForm::SaveSettings(TIniFile &file)
 {
-    const char *const operations[] = {"M2", "M3", "M4", "M5"};
     int mask = 0;
     for (int bit = 0; bit < 4; ++bit) {
-        if (Matches(Tree->GetParameter(QLatin1String(operations[bit])), N_("Jah")))
+        if (Matches(Tree->GetParameter(QLatin1String(Operations[bit])), N_("Jah")))
             mask |= 1 << bit;
     }
     if (mask == 0) {
-        ShowMessage(Ansi(Tr("Valige vähemalt üks kasutatav tehe")));
+        ShowMessage(ToAnsi(Tr("Valige vähemalt üks kasutatav tehe")));
         return false;
     }
 
     const auto value = [this](const char *href) { return Tree->GetParameter(QLatin1String(href)); };
-    const auto number = [&](const char *href) { return StrToInt(Ansi(value(href))); };
     const auto writeLength = [&](const char *section, const char *href) {
         for (const Choice &length : Lengths) {
             if (Matches(value(href), length.text)) {
@@ -71,8 +62,8 @@ bool TMainForm::SaveSettings(TIniFile &file)
     };
 
     file.WriteInteger("Words", "Sound", Matches(value("G1"), N_("Pikalt (kaa, ell, emm)")) ? 1 : 2);
-    file.WriteInteger("MathCal", "MaxMultiNumber", number("M6"));
-    file.WriteInteger("MathCal", "MinMultiNumber", number("M66"));
+    file.WriteInteger("MathCal", "MaxMultiNumber", ParameterNumber("M6"));
+    file.WriteInteger("MathCal", "MinMultiNumber", ParameterNumber("M66"));
     file.WriteInteger("MathCal", "MinNumber", 1);
     for (const Choice &range : Ranges) {
         if (Matches(value("M1"), range.text)) {
@@ -82,11 +73,11 @@ bool TMainForm::SaveSettings(TIniFile &file)
         }
     }
     file.WriteInteger("MathCal", "Tehted", mask);
-    file.WriteInteger("Words", "Hint", number("G2"));
+    file.WriteInteger("Words", "Hint", ParameterNumber("G2"));
     writeLength("Words", "G3");
     file.WriteString("Common", "SetupLanguage", FLanguageCode);
-    file.WriteString("Words", "Font", Ansi(value("G4")));
-    file.WriteString("Translations", "Language", Ansi(value("L1")));
+    file.WriteString("Words", "Font", ToAnsi(value("G4")));
+    file.WriteString("Translations", "Language", ToAnsi(value("L1")));
     writeLength("Translations", "L2");
     file.WriteInteger("Translations", "All", Matches(value("L3"), N_("Kõik sõnad (segamini)")) ? 1 : 0);
     file.WriteInteger("Translations", "AllOrd", Matches(value("L3"), N_("Kõik sõnad (järjest)")) ? 1 : 0);
@@ -107,7 +98,7 @@ void TMainForm::LoadSettings(TIniFile &file)
         }
     };
 
-    set("L1", Str(file.ReadString("Translations", "Language", "")));
+    set("L1", FromAnsi(file.ReadString("Translations", "Language", "")));
     readLength("Translations", "L2");
     if (file.ReadInteger("Translations", "All", 1) == 1)
         set("L3", Tr("Kõik sõnad (segamini)"));
@@ -117,7 +108,7 @@ void TMainForm::LoadSettings(TIniFile &file)
         set("L3", Tr("Viimased 30 sõna"));
     set("G1", file.ReadInteger("Words", "Sound", 1) == 1 ? Tr("Pikalt (kaa, ell, emm)")
                                                          : Tr("Lühidalt (k, l, m) - soovitatav"));
-    const QString face = Str(file.ReadString("Words", "Font", ""));
+    const QString face = FromAnsi(file.ReadString("Words", "Font", ""));
     Tree->SetNodeText(FFontNode, FontNodeText(Tr("Fonts:"), face));
     const int maxNumber = file.ReadInteger("MathCal", "MaxNumber", 10);
     for (const Choice &range : Ranges) {
@@ -129,9 +120,8 @@ void TMainForm::LoadSettings(TIniFile &file)
     set("M66", QString::number(file.ReadInteger("MathCal", "MinMultiNumber", 1)));
     set("G2", QString::number(file.ReadInteger("Words", "Hint", 9)));
     const int operations = file.ReadInteger("MathCal", "Tehted", 15);
-    const char *const toggles[] = {"M2", "M3", "M4", "M5"};
     for (int bit = 0; bit < 4; ++bit)
-        set(toggles[bit], operations & (1 << bit) ? Tr("Jah") : Tr("Ei"));
+        set(Operations[bit], operations & (1 << bit) ? Tr("Jah") : Tr("Ei"));
     readLength("Words", "G3");
 }
 
