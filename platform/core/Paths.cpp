@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -126,4 +127,13 @@ bool MayWrite(const QString &fileName)
     const QFileInfo folder(
         QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
     return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
+}
+
+bool SaveWholeFile(const QString &fileName, const std::string &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    return file.write(bytes.data(), size) == size && file.commit(); // uncommitted: discarded
 }

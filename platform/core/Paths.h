@@ -17,3 +17,7 @@ TUVILA_CORE_EXPORT QString QtFileName(const std::string &path);
 // Whether a file of this name may be written or replaced: a read-only file or folder says no,
 // also to root.
 TUVILA_CORE_EXPORT bool MayWrite(const QString &fileName);
+// Replaces the file's content in one step: the bytes go to a file beside it, which then takes its
+// name, so readers never see half of it and a failed write leaves the old file whole. False when
+// the file could not be written; MayWrite is the caller's to ask.
+TUVILA_CORE_EXPORT bool SaveWholeFile(const QString &fileName, const std::string &bytes);

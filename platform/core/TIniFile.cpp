@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -154,17 +153,6 @@ bool readAll(const QString &fileName, std::string &text)
     return true;
 }
 
-// Readers never see a half-written file: the new text goes to a file beside it, which then
-// replaces the old one.
-bool saveAll(const QString &fileName, const std::string &text)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(text.size());
-    return file.write(text.data(), size) == size && file.commit(); // uncommitted: discarded
-}
-
 } // namespace
 
 TIniFile::TIniFile(const std::string &fileName) : fileName_(fileName) {}
@@ -210,7 +198,7 @@ void TIniFile::WriteString(const std::string &section, const std::string &key, c
             text += eol;
         text += '[' + sectionName + ']' + eol + keyName + '=' + oneLine(value) + eol;
     }
-    if (!saveAll(fileName, text))
+    if (!SaveWholeFile(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
 }
 

@@ -8,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QFile>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -213,11 +212,7 @@ std::string TAdvStringGrid::CSVText() const
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
     const QString name = QtFileName(path);
-    const std::string text = CSVText();
-    QSaveFile file(name);
-    if (!MayWrite(name) || !file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
+    if (!MayWrite(name) || !SaveWholeFile(name, CSVText()))
         throw Exception("Cannot Create file " + shownPath(path));
 }
 
