@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,14 +23,27 @@ void onSignal(int number)
     errno = saved;
 }
 
-void setAction(void (*handler)(int))
+struct sigaction previousActions[std::size(Signals)];
+
+void installHandler()
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : Signals)
-        sigaction(number, &action, nullptr);
+    for (size_t i = 0; i < std::size(Signals); ++i) {
+        sigaction(Signals[i], nullptr, &previousActions[i]);
+        // A signal ignored from the start stays ignored: nohup asks the program to outlive its
+        // terminal.
+        if (previousActions[i].sa_handler != SIG_IGN)
+            sigaction(Signals[i], &action, nullptr);
+    }
+}
+
+void restoreActions()
+{
+    for (size_t i = 0; i < std::size(Signals); ++i)
+        sigaction(Signals[i], &previousActions[i], nullptr);
 }
 
 } // namespace
@@ -40,14 +54,14 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
         return; // the signals keep their default action
     notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
-    setAction(::onSignal);
+    installHandler();
 }
 
 TerminationSignals::~TerminationSignals()
 {
     if (!notifier_)
         return;
-    setAction(SIG_DFL);
+    restoreActions();
     delete notifier_;
     close(pipeEnds[0]);
     close(pipeEnds[1]);

@@ -2,7 +2,8 @@
 // SIGTERM, SIGINT and SIGHUP (a desktop logout, Ctrl+C in a terminal, a closed terminal) end
 // the program through its ordinary shutdown instead of killing it on the spot, which would
 // leave NumLock changed and temporary files behind. The signal handler only writes to a pipe;
-// the handler given here runs on the GUI thread, from the message loop.
+// the handler given here runs on the GUI thread, from the message loop. A signal the program
+// was started with ignored (nohup) stays ignored.
 #include <QObject>
 #include <functional>
 
@@ -12,7 +13,7 @@ class TerminationSignals : public QObject
 {
 public:
     explicit TerminationSignals(std::function<void()> onSignal);
-    ~TerminationSignals() override; // the default actions come back
+    ~TerminationSignals() override; // the actions from before come back
 
 private:
     void readSignal();

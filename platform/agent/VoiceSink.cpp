@@ -6,8 +6,10 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QPointer>
 
-VoiceSink::VoiceSink() = default;
+// The buffer is a child so that it moves to the sound thread with the sink that reads it.
+VoiceSink::VoiceSink() : samples_(this) {}
 
 VoiceSink::~VoiceSink()
 {
@@ -48,9 +50,18 @@ void VoiceSink::stop()
     samples_.setData(QByteArray());
 }
 
-// Played out, or the output failed: give the stream back to the server.
+// Played out, or the output failed: give the stream back to the server. The stop is queued, as
+// the sink may not be deleted inside its own signal, and it is for this sink only: a play already
+// queued behind it must not be cut off.
 void VoiceSink::onStateChanged()
 {
-    if (sink_ && (sink_->state() == QAudio::IdleState || sink_->state() == QAudio::StoppedState))
-        QMetaObject::invokeMethod(this, &VoiceSink::stop, Qt::QueuedConnection);
+    if (!sink_ || (sink_->state() != QAudio::IdleState && sink_->state() != QAudio::StoppedState))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, ended = QPointer<QAudioSink>(sink_.get())] {
+            if (ended) // sink_ alone owns it: still alive is still playing
+                stop();
+        },
+        Qt::QueuedConnection);
 }

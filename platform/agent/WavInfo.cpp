@@ -1,8 +1,11 @@
 #include "WavInfo.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
+
+#include <climits>
 
 namespace {
 quint32 u32(const char *p)
@@ -40,17 +43,12 @@ struct Format
                byteRate == quint32(sampleRate) * quint32(blockAlign);
     }
 };
-
-bool openRegular(QFile &f)
-{
-    return QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
-}
 } // namespace
 
 WavInfo WavInfo::Read(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!openRegular(f))
+    QFile f;
+    if (!OpenRegularFile(f, fileName))
         return {};
     return Parse(f.read(HeaderBytes), f.size());
 }
@@ -102,10 +100,10 @@ WavInfo WavInfo::Parse(const QByteArray &header, qint64 fileSize)
 
 QByteArray WavInfo::ReadSamples(const QString &fileName, WavInfo *infoOut)
 {
-    QFile f(fileName);
+    QFile f;
     WavInfo info;
     QByteArray samples;
-    if (openRegular(f)) {
+    if (OpenRegularFile(f, fileName)) {
         info = Parse(f.read(HeaderBytes), f.size());
         if (info.valid && f.seek(info.dataOffset))
             samples = f.read(info.dataBytes);

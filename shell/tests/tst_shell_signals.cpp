@@ -49,6 +49,19 @@ bool waitFor(const std::function<bool()> &condition, int limitMs)
     return true;
 }
 
+// The signals the process catches or ignores, as the kernel lists them ("SigCgt", "SigIgn").
+bool inSignalMask(qint64 pid, const QByteArray &field, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return (line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestShellSignals : public QObject
@@ -61,9 +74,11 @@ private slots:
     void initTestCase();
     void signalEndsTheShell_data();
     void signalEndsTheShell();
+    void ignoredHangupStaysIgnored();
 
 private:
     QStringList speechFolders() const;
+    void startShell(QProcess &shell);
 
     const PulseSandbox &pulse_;
     QTemporaryDir dir_;
@@ -113,24 +128,11 @@ void TestShellSignals::signalEndsTheShell()
     QFETCH(bool, openGame);
     SetNumLock(false);
     QProcess shell;
-    QProcessEnvironment env = pulse_.Environment();
-    env.insert(QStringLiteral("TMPDIR"), tmp_);
-    shell.setProcessEnvironment(env);
-    shell.setProcessChannelMode(QProcess::ForwardedChannels);
-    shell.start(program_, {});
-    QVERIFY(shell.waitForStarted());
+    startShell(shell);
+    if (QTest::currentTestFailed())
+        return;
 
     // One click once the window is up; the game turns NumLock on when it opens.
-    const bool shown = waitFor(
-        [] {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral("^Tuvila II$")});
-            return search.waitForFinished(5000) && search.exitCode() == 0;
-        },
-        60000);
-    QVERIFY2(shown, "the shell's window did not show");
     if (openGame) {
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
@@ -147,6 +149,47 @@ void TestShellSignals::signalEndsTheShell()
     QCOMPARE(shell.exitCode(), 0);
     QVERIFY2(!NumLockState(), "NumLock was left on");
     QVERIFY2(speechFolders().isEmpty(), qPrintable("left behind: " + speechFolders().join(' ')));
+}
+
+// Started under nohup, the shell outlives its terminal: it keeps SIGHUP ignored and still ends
+// through its shutdown on SIGTERM.
+void TestShellSignals::ignoredHangupStaysIgnored()
+{
+    QProcess shell;
+    shell.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    startShell(shell);
+    if (QTest::currentTestFailed())
+        return;
+    // The window is up, so the handlers are in place.
+    const qint64 pid = shell.processId();
+    QVERIFY2(inSignalMask(pid, "SigCgt", SIGTERM), "SIGTERM is not caught");
+    QVERIFY2(inSignalMask(pid, "SigIgn", SIGHUP), "the ignored SIGHUP was taken over");
+
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QVERIFY2(shell.waitForFinished(20000), "the shell did not end after the signal");
+    QVERIFY(shell.exitStatus() == QProcess::NormalExit);
+    QCOMPARE(shell.exitCode(), 0);
+}
+
+// Starts the real program and waits until its window shows.
+void TestShellSignals::startShell(QProcess &shell)
+{
+    QProcessEnvironment env = pulse_.Environment();
+    env.insert(QStringLiteral("TMPDIR"), tmp_);
+    shell.setProcessEnvironment(env);
+    shell.setProcessChannelMode(QProcess::ForwardedChannels);
+    shell.start(program_, {});
+    QVERIFY(shell.waitForStarted());
+    const bool shown = waitFor(
+        [] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                          QStringLiteral("^Tuvila II$")});
+            return search.waitForFinished(5000) && search.exitCode() == 0;
+        },
+        60000);
+    QVERIFY2(shown, "the shell's window did not show");
 }
 
 int main(int argc, char *argv[])

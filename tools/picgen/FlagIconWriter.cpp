@@ -5,7 +5,6 @@
 #include "PictureSetWriter.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -51,9 +50,5 @@ bool FlagIconWriter::write(const PictureList &list)
 
 bool FlagIconWriter::save(const QString &name, const QByteArray &data)
 {
-    QFile file(m_outputDir + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
-        return true;
-    m_error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
-    return false;
+    return PictureSetWriter::saveFile(m_outputDir, name, data, &m_error);
 }

@@ -105,7 +105,7 @@ bool PictureSetWriter::writeGifs(const PictureList &list, const QVector<QImage> 
             const QByteArray gif =
                 animate(pictures.at(i), isFlag(entry.emoji), entry.number, m_options.pictureSize, &error);
             const QString name = QStringLiteral("GIF/%1.gif").arg(entry.number);
-            if (gif.isEmpty() || !saveFile(name, gif, &error)) {
+            if (gif.isEmpty() || !saveFile(m_options.outputDir, name, gif, &error)) {
                 QMutexLocker locker(&failureLock);
                 failures.append(QStringLiteral("%1: %2").arg(name, error));
             }
@@ -138,12 +138,13 @@ bool PictureSetWriter::writeGlyph()
 
 bool PictureSetWriter::writeFile(const QString &name, const QByteArray &data)
 {
-    return saveFile(name, data, &m_error);
+    return saveFile(m_options.outputDir, name, data, &m_error);
 }
 
-bool PictureSetWriter::saveFile(const QString &name, const QByteArray &data, QString *error) const
+bool PictureSetWriter::saveFile(const QString &dir, const QString &name, const QByteArray &data,
+                                QString *error)
 {
-    QFile file(m_options.outputDir + QLatin1Char('/') + name);
+    QFile file(dir + QLatin1Char('/') + name);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
         return true;
     *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());

@@ -31,6 +31,8 @@ public:
     // Frames of one size as an endlessly looping GIF with one palette; empty, with the reason in
     // `error`, when it cannot be encoded.
     static QByteArray encodeAnimation(const QVector<QImage> &frames, int delayMs, QString *error);
+    // Writes <dir>/<name>; false, with the file and the reason in `error`, when it cannot.
+    static bool saveFile(const QString &dir, const QString &name, const QByteArray &data, QString *error);
 
 private:
     // One animated picture: flags wave, everything else hops.
@@ -41,7 +43,6 @@ private:
     bool writeGifs(const PictureList &list, const QVector<QImage> &pictures);
     bool writeGlyph();
     bool writeFile(const QString &name, const QByteArray &data);
-    bool saveFile(const QString &name, const QByteArray &data, QString *error) const;
     QByteArray resourceList(int count) const;
 
     const EmojiRenderer &m_renderer;
