@@ -78,6 +78,14 @@ void ProgramFolder::WriteSetting(const char *file, const char *section, const ch
     TIniFile(Path() + file).WriteString(section, key, ToAnsi(value));
 }
 
+void ProgramFolder::WriteMathCal(const QString &pairs)
+{
+    for (const QString &pair : pairs.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList kv = pair.split(u'=');
+        WriteSetting("tuvilo_2.ini", "MathCal", kv[0].toLatin1().constData(), kv.value(1));
+    }
+}
+
 void ProgramFolder::RemoveDigit(int digit)
 {
     QFile::remove(dir_.filePath(QStringLiteral("Numbrid/%1.jpg").arg(digit)));

@@ -48,6 +48,8 @@ public:
     bool IsValid() const { return dir_.isValid(); }
     std::string Path() const; // with a trailing separator
     void WriteSetting(const char *file, const char *section, const char *key, const QString &value);
+    // [MathCal] of tuvilo_2.ini from "Key=value" pairs separated by blanks.
+    void WriteMathCal(const QString &pairs);
     void RemoveDigit(int digit);
 
 private:

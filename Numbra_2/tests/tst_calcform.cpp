@@ -44,14 +44,6 @@ class TestCalcform : public QObject
         }
     }
 
-    void useSettings(const char *mathCal)
-    {
-        for (const QString &pair : QString::fromLatin1(mathCal).split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList kv = pair.split(u'=');
-            folder_->WriteSetting("tuvilo_2.ini", "MathCal", kv[0].toLatin1().constData(), kv[1]);
-        }
-    }
-
     static int left(QWidget *w) { return w->isVisible() ? w->x() : -1; }
 
 private slots:
@@ -131,7 +123,7 @@ private slots:
     {
         QFETCH(QByteArray, settings);
         QFETCH(QList<int>, lefts);
-        useSettings(settings.constData());
+        folder_->WriteMathCal(QString::fromLatin1(settings));
         startGame();
         QLabel *sign = form_->Plus->isVisible()    ? form_->Plus
                        : form_->Multi->isVisible() ? form_->Multi
@@ -150,7 +142,7 @@ private slots:
 
     void missingDigitPicture()
     {
-        useSettings("Tehted=1 MinNumber=6 MaxNumber=7");
+        folder_->WriteMathCal(QStringLiteral("Tehted=1 MinNumber=6 MaxNumber=7"));
         folder_->RemoveDigit(3);
         // The seed whose exercise is 3 + 4 = 7.
         const Calcform::ExerciseSettings settings =

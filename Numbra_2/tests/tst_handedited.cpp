@@ -27,10 +27,7 @@ class TestHandEdited : public QObject
     {
         folder_ = std::make_unique<ProgramFolder>();
         QVERIFY(folder_->IsValid());
-        for (const QString &pair : mathCal.split(u' ', Qt::SkipEmptyParts)) {
-            const QStringList kv = pair.split(u'=');
-            folder_->WriteSetting("tuvilo_2.ini", "MathCal", kv[0].toLatin1().constData(), kv[1]);
-        }
+        folder_->WriteMathCal(mathCal);
         host_ = std::make_unique<TestHost>();
         host_->show();
         SetNumLock(false);
