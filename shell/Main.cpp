@@ -45,6 +45,22 @@ constexpr int CloseButtonRightGap = DesignedWidth - DesignedCloseButton.right() 
 const QColor Silver(0xc0, 0xc0, 0xc0);
 const QColor TextColour(0x4a, 0x2a, 0x0e);
 
+bool IsClickOrKey(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> FindGamePackages(const std::string &folder)
@@ -228,9 +244,14 @@ bool TForm1::event(QEvent *event)
 }
 
 // Key preview: every key typed into this window reaches FormKeyDown before the focused control.
+// Input left over from a click sequence is let go by here.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    if (droppingInput_ && IsClickOrKey(event->type()))
+        return true;
+    if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         FormKeyDown(this, key->key(), key->modifiers());
     }

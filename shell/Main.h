@@ -111,6 +111,7 @@ private:
     void AddGameButton(int slot, const char *hint, const TBitmap &glyph);
     void RunClickBlock(int slot);
     void ShowStep(int level, int step);
+    void DropInputMadeDuringTheClick();
     void FreeGameWindows();
     void UnloadPackages();
     void DeferClose();
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<TAgentCharacter> noCharacter_; // stands in while no character is loaded
     bool closeApproved_ = false;                   // the close runs now, not deferred
     QMetaObject::Connection deferredClose_;
+    bool droppingInput_ = false; // input that reaches this window now goes no further
 };
 
 // State of the unit, one of each per process.

@@ -11,6 +11,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QThread>
 
 namespace Main {
@@ -126,7 +127,20 @@ void TForm1::ModButtonClick(QObject *Sender)
         // A failing game ends the click where it failed; a window it opened stays open until
         // the next close handshake.
     }
+    DropInputMadeDuringTheClick();
     EnableGameButtons(true);
+}
+
+// The buttons were off for the whole click, yet the window system kept what was clicked and
+// typed meanwhile (the handshake's second of sleep handles no messages). That input is
+// delivered now, while they are still off, and this window lets it go by: the second click of
+// a double click must not close the game just opened, a press on the close button must not end
+// the shell, a key must not cut the introduction short. Input into the game window is its own.
+void TForm1::DropInputMadeDuringTheClick()
+{
+    droppingInput_ = true;
+    QGuiApplication::sync();
+    droppingInput_ = false;
 }
 
 void TForm1::ShowStep(int level, int step)

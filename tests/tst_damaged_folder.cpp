@@ -9,7 +9,52 @@
 #include <QFile>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A step that blocks the GUI thread (a read waiting on a FIFO, a wait that never ends) cannot
+// fail the test from there: this guard, on a thread of its own, ends the test program naming
+// the step when the step has not ended within the bound.
+class StepGuard
+{
+public:
+    StepGuard(const char *step, std::chrono::seconds bound)
+        : thread_([this, step, bound] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, bound, [this] { return done_; }))
+                  qFatal("%s did not end within %lld s", step, static_cast<long long>(bound.count()));
+          })
+    {
+    }
+
+    ~StepGuard()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_; // last: it uses the members above
+};
+
+constexpr auto StepBound = 10s;
+
+} // namespace
 
 class TestDamagedFolder : public QObject
 {
@@ -75,12 +120,18 @@ private slots:
         QVERIFY(QFile::copy(testGame(), folder.FilePath("Alpha_2.bpl")));
         QVERIFY(damage(folder, name, kind, percent));
 
-        form_ = StartShell(folder);
+        {
+            StepGuard guard("the shell's start-up", StepBound);
+            form_ = StartShell(folder);
+        }
         QVERIFY(form_);
         QCOMPARE(form_->PackageCount, 2);
         QCOMPARE(form_->PackageFiles[1], std::string("Alpha_2.bpl"));
         QVERIFY(form_->GameButtons[1]->isVisible());
-        CloseShell(form_);
+        {
+            StepGuard guard("the shell's close", StepBound);
+            CloseShell(form_);
+        }
         QTRY_VERIFY(!form_);
     }
 };

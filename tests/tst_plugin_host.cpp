@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTestEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -37,6 +40,8 @@ private slots:
     void clickSequenceAndHandshake();
     void clickSwitchesTheCharacterTheGameAsksFor();
     void clickShutsOutASecondClick();
+    void inputQueuedDuringAClickIsDropped_data();
+    void inputQueuedDuringAClickIsDropped();
     void debugMessagesFollowTheLevel_data();
     void debugMessagesFollowTheLevel();
     void failingOrMissingEntryPoints_data();
@@ -73,6 +78,34 @@ QStringList Calls(const QString &game, const QStringList &entryPoints)
     for (const QString &entryPoint : entryPoints)
         lines << game + ' ' + entryPoint;
     return lines;
+}
+
+// Puts a click on the widget into its window's queue, as the window system delivers one: to
+// the window, which finds the widget under the position.
+void QueueClick(QWidget *widget)
+{
+    const QPoint centre = widget->rect().center();
+    const QPointF at = widget->mapTo(widget->window(), centre);
+    const QPointF global = widget->mapToGlobal(centre);
+    QWindow *window = widget->window()->windowHandle();
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void QueueKey(QWindow *window)
+{
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+}
+
+int StatusOf(const QSignalSpy &completions, int requestId)
+{
+    for (const QList<QVariant> &completion : completions)
+        if (completion.at(0).toInt() == requestId)
+            return completion.at(1).toInt();
+    return -1;
 }
 
 } // namespace
@@ -390,6 +423,45 @@ void TestPluginHost::clickShutsOutASecondClick()
     QVERIFY(form_->GameButtons[alpha]->isEnabled() && form_->GameButtons[beta]->isEnabled());
     QVERIFY(form_->BClose->isEnabled());
     QCOMPARE(TakeLog(), Calls("Alpha_2", {"_Startup"}));
+}
+
+void TestPluginHost::inputQueuedDuringAClickIsDropped_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("second click of a double click") << "game button";
+    QTest::newRow("click on the close button") << "close button";
+    QTest::newRow("key press") << "key";
+}
+
+// Input made while a click runs waits in the queue (the handshake sleeps its second without
+// handling messages) and comes after the click has returned; it is let go by: the game opens
+// once, its introduction plays to the end, and the shell runs on.
+void TestPluginHost::inputQueuedDuringAClickIsDropped()
+{
+    QFETCH(QString, input);
+    AddPackage("Alpha_2.bpl");
+    folder_->AddCharacters();
+    Start();
+    QSignalSpy completions(form_->MSAgent1, &TMSAgent::RequestComplete);
+    TKvShapedButton *game = form_->GameButtons[1];
+    TakeLog();
+    speech_->phrases.clear();
+    if (input == "game button")
+        QueueClick(game);
+    else if (input == "close button")
+        QueueClick(form_->BClose);
+    else
+        QueueKey(form_->windowHandle());
+
+    form_->ModButtonClick(game);
+    QCoreApplication::sendPostedEvents(); // whatever is left acts now
+    QVERIFY2(form_ && !form_->ShuttingDown, "the shell closed");
+    QCOMPARE(TakeLog(), Calls("Alpha_2", {"_FillButton", "_OpenPackForm", "_Startup"}));
+    QCOMPARE(speech_->phrases.size(), 1);
+    const int intro = speech_->phrases[0].requestId;
+    QTRY_VERIFY(Completed(completions, intro));
+    QCOMPARE(StatusOf(completions, intro), int(TMSAgent::RequestSucceeded));
+    QVERIFY(game->isEnabled() && form_->BClose->isEnabled());
 }
 
 void TestPluginHost::debugMessagesFollowTheLevel_data()
