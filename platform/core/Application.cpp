@@ -80,7 +80,7 @@ void TApplication::SetTitle(const std::string &title)
         std::lock_guard<std::mutex> lock(shared().mutex);
         shared().title = title;
     }
-    QGuiApplication::setApplicationDisplayName(FromAnsi(title));
+    // Not the display name: Qt would append that to every window's caption.
 }
 
 std::string TApplication::Title()
