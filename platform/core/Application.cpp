@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "PlainMessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 
@@ -53,7 +53,8 @@ void showBox(const std::string &text, QMessageBox::Icon icon)
     if (hook) {
         hook(text);
     } else if (app) {
-        QMessageBox box(icon, FromAnsi(TApplication::Title()), FromAnsi(text), QMessageBox::Ok);
+        PlainMessageBox box(icon, FromAnsi(TApplication::Title()), FromAnsi(text));
+        box.addButton(QMessageBox::Ok);
         box.exec();
     } else {
         std::fprintf(stderr, "%s\n", text.c_str());
