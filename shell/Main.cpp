@@ -82,7 +82,7 @@ TForm1::TForm1(QWidget *Owner, std::string programFolder)
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint), programFolder_(std::move(programFolder))
 {
     // The task bar shows the application title alone.
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(FromAnsi(TApplication::Title()));
     // Hints show even before the window manager has made the window active (kiosk sessions).
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);

@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "Exceptions.h"
+#include "PlainMessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 
@@ -53,7 +53,8 @@ void showBox(const std::string &text, QMessageBox::Icon icon)
     if (hook) {
         hook(text);
     } else if (app) {
-        QMessageBox box(icon, FromAnsi(TApplication::Title()), FromAnsi(text), QMessageBox::Ok);
+        PlainMessageBox box(icon, FromAnsi(TApplication::Title()), FromAnsi(text));
+        box.addButton(QMessageBox::Ok);
         box.exec();
     } else {
         std::fprintf(stderr, "%s\n", text.c_str());
@@ -80,7 +81,7 @@ void TApplication::SetTitle(const std::string &title)
         std::lock_guard<std::mutex> lock(shared().mutex);
         shared().title = title;
     }
-    QGuiApplication::setApplicationDisplayName(FromAnsi(title));
+    // Not the display name: Qt would append that to every window's caption.
 }
 
 std::string TApplication::Title()

@@ -14,7 +14,8 @@ public:
     TApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Taskbar text and caption of plain message boxes (8-bit, code page 1257).
+    // Caption of the message boxes and of a window that shows the program's name (8-bit, code
+    // page 1257); other windows keep their own captions whole.
     static void SetTitle(const std::string &title);
     static std::string Title();
 };

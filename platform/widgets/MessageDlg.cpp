@@ -2,8 +2,10 @@
 
 #include "Application.h"
 #include "CodePage.h"
+#include "PlainMessageBox.h"
+#include "Translate.h"
 
-#include <QMessageBox>
+#include <QApplication>
 #include <QPushButton>
 
 #include <map>
@@ -13,15 +15,16 @@ namespace {
 struct ButtonKind
 {
     TMsgDlgBtn button;
-    const char *caption;
+    const char *caption; // Estonian, UTF-8: the key of its translation
     TModalResult result;
 };
 
-// In the order the buttons appear.
+// In the order the buttons appear. Abort is not "Katkesta": that text is Cancel everywhere in the
+// program, and one text has one translation.
 constexpr ButtonKind buttonKinds[] = {
-    {mbYes, "&Yes", mrYes},          {mbNo, "&No", mrNo},          {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel},  {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore},
+    {mbYes, "&Jah", mrYes},           {mbNo, "&Ei", mrNo},          {mbOK, "OK", mrOk},
+    {mbCancel, "Katkesta", mrCancel}, {mbAbort, "&Loobu", mrAbort}, {mbRetry, "&Proovi uuesti", mrRetry},
+    {mbIgnore, "&Eira", mrIgnore},
 };
 
 // What the close box and Escape stand for, the first the dialog has.
@@ -57,16 +60,16 @@ int MessageDlg(const std::string &text, TMsgDlgType type, TMsgDlgButtons buttons
 {
     if ((buttons & (mbYes | mbNo | mbOK | mbCancel | mbAbort | mbRetry | mbIgnore)) == 0)
         buttons = mbOK;
-    QMessageBox box(iconOf(type), FromAnsi(TApplication::Title()), FromAnsi(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    PlainMessageBox box(iconOf(type), FromAnsi(TApplication::Title()), FromAnsi(text),
+                        QApplication::activeWindow());
 
     // One role for all keeps the buttons in the order they are added.
     std::map<TMsgDlgBtn, QPushButton *> shown;
     std::map<QAbstractButton *, TModalResult> results;
     for (const ButtonKind &kind : buttonKinds) {
         if (buttons & kind.button) {
-            QPushButton *button = box.addButton(QString::fromLatin1(kind.caption), QMessageBox::ActionRole);
+            QPushButton *button =
+                box.addButton(Translate(QString::fromUtf8(kind.caption)), QMessageBox::ActionRole);
             shown[kind.button] = button;
             results[button] = kind.result;
         }

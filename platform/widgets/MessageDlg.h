@@ -1,8 +1,10 @@
 #pragma once
-// The standard modal message dialog: a text (8-bit, code page 1257), an icon by the dialog type,
-// and the chosen buttons in a fixed order (Yes, No, OK, Cancel, Abort, Retry, Ignore), captioned
-// with the application title. It returns the modal result of the button that closed it; the
-// close box and Escape give the result of Cancel, No, Abort, Ignore or OK, the first the dialog has.
+// The standard modal message dialog: a plain text (8-bit, code page 1257), an icon by the dialog
+// type, and the chosen buttons in a fixed order (Yes, No, OK, Cancel, Abort, Retry, Ignore), their
+// captions passed through Translate ("&Jah", "&Ei", "OK", "Katkesta", "&Loobu", "&Proovi uuesti",
+// "&Eira"), captioned with the application title. It returns the modal result of the button that
+// closed it; the close box and Escape give the result of Cancel, No, Abort, Ignore or OK, the first
+// the dialog has. Enter answers with OK, else Yes, else Retry.
 #include "WidgetsExport.h"
 #include <string>
 

@@ -382,8 +382,8 @@ void TestDictionary::deleteAsks_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("No") << "No" << Sample;
-    QTest::newRow("Yes") << "Yes" << QByteArray("Eesti;Saksa\r\nkoer;Hund\r\nlehm;Kuh\r\n");
+    QTest::newRow("No") << "Ei" << Sample;
+    QTest::newRow("Yes") << "Jah" << QByteArray("Eesti;Saksa\r\nkoer;Hund\r\nlehm;Kuh\r\n");
     QTest::newRow("closed by its close box") << "" << Sample;
 }
 
@@ -398,8 +398,8 @@ void TestDictionary::deleteAsks()
     dict->BDelete->click();
     QVERIFY(user.answered);
     QCOMPARE(user.text, QString("Kas soovite rida kustutada"));
-    QCOMPARE(user.buttons, (QStringList{"Yes", "No"}));
-    const bool deleted = answer == "Yes";
+    QCOMPARE(user.buttons, (QStringList{"Jah", "Ei"}));
+    const bool deleted = answer == "Jah";
     QCOMPARE(dict->Grid->RowCount(), deleted ? 3 : 4);
     QCOMPARE(dict->Grid2->RowCount(), dict->Grid->RowCount());
     QCOMPARE(dict->Grid->Cells(0, 2), std::string(deleted ? "lehm" : "kass"));
@@ -429,7 +429,7 @@ void TestDictionary::dictionaryWithoutPairs()
     type(dict->Edit2, "Katze");
     dict->BSave->click();
     QCOMPARE(dict->Grid->RowCount(), 2);
-    ModalAnswer user("Yes");
+    ModalAnswer user("Jah");
     dict->BDelete->click();
     QVERIFY(user.answered);
     QCOMPARE(dict->Grid->RowCount(), 1);

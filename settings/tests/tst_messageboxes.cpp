@@ -1,22 +1,87 @@
+#include "Application.h"
 #include "MessageBoxes.h"
+#include "MessageDlg.h"
 #include "ModalAnswer.h"
+#include "TIvTextDictionary.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Tells whether anything opened the FIFO for reading while it watched. Such a reader waits until
+// a writer comes; the watch is that writer, so the reader goes on and reads an empty file.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QByteArray &path)
+        : thread_([this, path] {
+              while (!stop_) {
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      opened_ = true;
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~FifoWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    bool Opened() const { return opened_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> opened_{false};
+    std::thread thread_;
+};
+
+enum Box { ErrorBox, Message, StandardError };
+
+} // namespace
 
 class TestMessageBoxes : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void styles_data();
     void styles();
     void closeBox_data();
     void closeBox();
+    void enterAnswersDefault_data();
+    void enterAnswersDefault();
     void errorBox_data();
     void errorBox();
+    void plainTextWhole_data();
+    void plainTextWhole();
+    void buttonsInInterfaceLanguage_data();
+    void buttonsInInterfaceLanguage();
+
+private:
+    QTemporaryDir dir_;
+    QString fifo_;
 };
+
+void TestMessageBoxes::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    fifo_ = dir_.filePath("picture.png");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+}
 
 void TestMessageBoxes::styles_data()
 {
@@ -26,25 +91,26 @@ void TestMessageBoxes::styles_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<int>("result");
 
-    const QStringList yesNoCancel{"Yes", "No", "Cancel"};
-    const QStringList yesNo{"Yes", "No"};
-    const QStringList okCancel{"OK", "Cancel"};
-    const QStringList abortRetry{"Abort", "Retry"};
+    // Without a translation the buttons speak the program's own language.
+    const QStringList yesNoCancel{"Jah", "Ei", "Katkesta"};
+    const QStringList yesNo{"Jah", "Ei"};
+    const QStringList okCancel{"OK", "Katkesta"};
+    const QStringList abortRetry{"Loobu", "Proovi uuesti"};
     const int question = QMessageBox::Question;
     const int information = QMessageBox::Information;
-    QTest::newRow("0 Yes") << 0 << "Yes" << yesNoCancel << question << 6;
-    QTest::newRow("0 No") << 0 << "No" << yesNoCancel << question << 7;
-    QTest::newRow("0 Cancel") << 0 << "Cancel" << yesNoCancel << question << 2;
-    QTest::newRow("1 Yes") << 1 << "Yes" << yesNo << question << 6;
-    QTest::newRow("1 No") << 1 << "No" << yesNo << question << 7;
+    QTest::newRow("0 Yes") << 0 << "Jah" << yesNoCancel << question << 6;
+    QTest::newRow("0 No") << 0 << "Ei" << yesNoCancel << question << 7;
+    QTest::newRow("0 Cancel") << 0 << "Katkesta" << yesNoCancel << question << 2;
+    QTest::newRow("1 Yes") << 1 << "Jah" << yesNo << question << 6;
+    QTest::newRow("1 No") << 1 << "Ei" << yesNo << question << 7;
     QTest::newRow("2 OK") << 2 << "OK" << okCancel << information << 1;
-    QTest::newRow("2 Cancel") << 2 << "Cancel" << okCancel << information << 2;
-    QTest::newRow("3 Abort") << 3 << "Abort" << abortRetry << information << 3;
-    QTest::newRow("3 Retry") << 3 << "Retry" << abortRetry << information << 4;
+    QTest::newRow("2 Cancel") << 2 << "Katkesta" << okCancel << information << 2;
+    QTest::newRow("3 Abort") << 3 << "Loobu" << abortRetry << information << 3;
+    QTest::newRow("3 Retry") << 3 << "Proovi uuesti" << abortRetry << information << 4;
     QTest::newRow("4 OK") << 4 << "OK" << QStringList{"OK"} << information << 1;
-    QTest::newRow("5 Retry") << 5 << "Retry" << abortRetry << information << 4;
-    QTest::newRow("-1 Abort") << -1 << "Abort" << abortRetry << information << 3;
-    QTest::newRow("INT_MIN Retry") << INT_MIN << "Retry" << abortRetry << information << 4;
+    QTest::newRow("5 Retry") << 5 << "Proovi uuesti" << abortRetry << information << 4;
+    QTest::newRow("-1 Abort") << -1 << "Loobu" << abortRetry << information << 3;
+    QTest::newRow("INT_MIN Retry") << INT_MIN << "Proovi uuesti" << abortRetry << information << 4;
 }
 
 void TestMessageBoxes::styles()
@@ -55,8 +121,9 @@ void TestMessageBoxes::styles()
     QFETCH(int, icon);
     QFETCH(int, result);
     ModalAnswer user(answer);
-    QCOMPARE(MsgBox(style, "Kas soovite rida kustutada"), result);
-    QVERIFY(user.answered);
+    const int answered = MsgBox(style, "Kas soovite rida kustutada");
+    QVERIFY2(user.answered, qPrintable(user.failure));
+    QCOMPARE(answered, result);
     QCOMPARE(user.buttons, buttons);
     QCOMPARE(int(user.icon), icon);
     const bool wrongStyle = style < 0 || style > 4;
@@ -83,6 +150,28 @@ void TestMessageBoxes::closeBox()
     ModalAnswer user(QString{});
     QCOMPARE(MsgBox(style, "text"), result);
     QVERIFY(user.answered);
+}
+
+void TestMessageBoxes::enterAnswersDefault_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("result");
+    // A confirmation's first button is its default: Enter deletes the row the user asked about.
+    QTest::newRow("Yes, No") << 1 << 6;
+    QTest::newRow("Yes, No, Cancel") << 0 << 6;
+    QTest::newRow("OK, Cancel") << 2 << 1;
+    QTest::newRow("Abort, Retry") << 3 << 4;
+    QTest::newRow("OK") << 4 << 1;
+}
+
+void TestMessageBoxes::enterAnswersDefault()
+{
+    QFETCH(int, style);
+    QFETCH(int, result);
+    ModalAnswer user(Qt::Key_Return);
+    const int answered = MsgBox(style, "Kas soovite rida kustutada");
+    QVERIFY2(user.answered, qPrintable(user.failure));
+    QCOMPARE(answered, result);
 }
 
 void TestMessageBoxes::errorBox_data()
@@ -112,10 +201,85 @@ void TestMessageBoxes::errorBox()
         ShowErrorBox(format.toStdString());
     else
         ShowErrorBox(format.toStdString(), argument);
-    QVERIFY(user.answered);
+    QVERIFY2(user.answered, qPrintable(user.failure));
     QCOMPARE(user.text, shown);
+    QVERIFY(user.plainText);
+    QVERIFY(user.textWhole);
     QCOMPARE(user.icon, QMessageBox::Critical);
     QCOMPARE(user.buttons, QStringList{"OK"});
+}
+
+// Every box of the program, the error box of the editor and the application's own boxes, shows
+// a text as it stands: markup from a file is neither drawn nor followed, and a long word is
+// wrapped instead of cut off.
+void TestMessageBoxes::plainTextWhole_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QByteArray>("text");
+
+    const QByteArray picture = "Cannot open file <img src=\"" + QFile::encodeName(fifo_) + "\">.csv";
+    const QByteArray bold = "<b>x</b>";
+    const QByteArray longWord = "/home/" + QByteArray(293, 'x');
+    for (const auto &[box, name] : {std::pair(ErrorBox, "error box"), std::pair(Message, "message"),
+                                    std::pair(StandardError, "standard error")}) {
+        QTest::addRow("%s: picture from a FIFO", name) << int(box) << picture;
+        QTest::addRow("%s: bold tags", name) << int(box) << bold;
+        QTest::addRow("%s: 299 characters without a blank", name) << int(box) << longWord;
+    }
+}
+
+void TestMessageBoxes::plainTextWhole()
+{
+    QFETCH(int, box);
+    QFETCH(QByteArray, text);
+    FifoWatch fifo(QFile::encodeName(fifo_));
+    ModalAnswer user("OK");
+    const std::string shown = text.toStdString();
+    if (box == ErrorBox)
+        ShowErrorBox(shown);
+    else if (box == Message)
+        ShowMessage(shown);
+    else
+        ShowException(Exception(shown));
+    QVERIFY2(user.answered, qPrintable(user.failure));
+    QVERIFY2(!fifo.Opened(), "the box read the file its text names");
+    QCOMPARE(user.text, QString::fromLatin1(text));
+    QVERIFY(user.plainText);
+    QVERIFY(user.textWhole);
+}
+
+// The buttons follow the interface language through the program's translation file; each still
+// gives its own result.
+void TestMessageBoxes::buttonsInInterfaceLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+
+    const QStringList estonian{"Jah", "Ei", "OK", "Katkesta", "Loobu", "Proovi uuesti", "Eira"};
+    const QStringList english{"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore"};
+    const QStringList finnish{"Kyllä", "Ei", "OK", "Peruuta", "Keskeytä", "Yritä uudelleen", "Ohita"};
+    QTest::newRow("Eesti") << 0 << estonian << "Proovi uuesti" << 4;
+    QTest::newRow("English") << 1 << english << "Ignore" << 5;
+    QTest::newRow("Suomi") << 2 << finnish << "Keskeytä" << 3;
+}
+
+void TestMessageBoxes::buttonsInInterfaceLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    TIvTextDictionary dict(nullptr, QStringLiteral(DATA_DIR "/translat.txt"),
+                           QStringLiteral(DATA_DIR "/language.txt"));
+    dict.SetLanguage(language);
+    ModalAnswer user(answer);
+    const int answered = MessageDlg("Kas soovite rida kustutada", mtConfirmation,
+                                    mbYes | mbNo | mbOK | mbCancel | mbAbort | mbRetry | mbIgnore, 0);
+    QVERIFY2(user.answered, qPrintable(user.failure));
+    QCOMPARE(user.buttons, buttons);
+    QCOMPARE(answered, result);
 }
 
 QTEST_MAIN(TestMessageBoxes)

@@ -134,7 +134,8 @@ void TestApplication::messageBoxCaptionIsTitle()
     SetShowMessageHook(nullptr);
     TApplication::SetTitle("Tuvila \xF5pib");
     QCOMPARE(TApplication::Title(), std::string("Tuvila \xF5pib"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QString::fromUtf8("Tuvila õpib"));
+    // No display name: Qt would append it to the caption of every window ("Sõnastik — Tuvila õpib").
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     QString caption, text;
     QTimer::singleShot(0, [&] {

@@ -74,6 +74,27 @@ private slots:
                  qPrintable(problems));
     }
 
+    // A file whose last line has no line end after it, as editors may save it, keeps that line.
+    void lastLineWithoutLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("translations");
+        QTest::newRow("LF") << QByteArray("Ei\nUK: No\n\nJah\nUK: Yes");
+        QTest::newRow("CRLF") << QByteArray("Ei\r\nUK: No\r\n\r\nJah\r\nUK: Yes");
+        QTest::newRow("CR") << QByteArray("Ei\rUK: No\r\rJah\rUK: Yes");
+    }
+
+    void lastLineWithoutLineEnd()
+    {
+        QFETCH(QByteArray, translations);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("language.txt"), Languages));
+        QVERIFY(writeFile(dir.filePath("translat.txt"), translations));
+        TIvTextDictionary dict(nullptr, dir.filePath("translat.txt"), dir.filePath("language.txt"));
+        QCOMPARE(dict.Keys(), QStringList({"Ei", "Jah"}));
+        QCOMPARE(dict.Translate("Jah", 1), QStringLiteral("Yes"));
+        QVERIFY2(dict.Problems().isEmpty(), qPrintable(dict.Problems().join('\n')));
+    }
+
     // The current directory first, then the program folder; no files at all: every text itself.
     void whereTheFilesAre()
     {
