@@ -28,8 +28,10 @@ constexpr int PanelHeight = 79;
 // Cancel goes on editing.
 const char *const ChangedMeanwhile =
     N_("Sõnastikku on pärast avamist muudetud. Kirjutada üle? (Ei: sulge salvestamata, Katkesta: jätka)");
-// Asked after the error of a failed write: Yes closes without saving, No goes on editing.
-const char *const CloseUnsaved = N_("Sõnastikku ei saanud salvestada. Kas sulgeda see salvestamata?");
+// Asked after the error of a failed write: Yes (the default button) goes on editing, No closes
+// without saving.
+const char *const GoOnEditing =
+    N_("Sõnastikku ei saanud salvestada. Kas jätkata muutmist? (Ei: sulge salvestamata)");
 
 QPushButton *button(QWidget *panel, const char *name, const char *caption, int left)
 {
@@ -433,7 +435,7 @@ void TFDict::closeEvent(QCloseEvent *event)
     }
     // A file that cannot be written holds nobody: after the error the user chooses.
     if (failed)
-        mayClose = MsgBox(1, ToAnsi(Tr(CloseUnsaved))) == 6;
+        mayClose = MsgBox(1, ToAnsi(Tr(GoOnEditing))) == 7;
     if (!mayClose) {
         event->ignore();
         return;

@@ -648,7 +648,7 @@ void TestDictionary::damagedDictionaries()
     QCOMPARE(beside, where == "../x.csv" ? QStringList{"x.csv"} : QStringList());
 }
 
-// After the error the user chooses: No goes on editing, with every pair kept.
+// After the error the user chooses: Yes goes on editing, with every pair kept.
 void TestDictionary::failedWriteKeepsFileAndEditor()
 {
     put(Sample);
@@ -660,11 +660,12 @@ void TestDictionary::failedWriteKeepsFileAndEditor()
     const QString path = file("eesti-saksa.csv");
     QFile::setPermissions(path, QFile::ReadOwner);
 
-    ModalAnswer user("No");
+    ModalAnswer user("Yes");
     QVERIFY(!dict->close());
     QCOMPARE(errors_, QStringList{"Cannot Create file " + path});
     QVERIFY(user.answered);
-    QCOMPARE(user.text, QString("Sõnastikku ei saanud salvestada. Kas sulgeda see salvestamata?"));
+    QCOMPARE(user.text,
+             QString("Sõnastikku ei saanud salvestada. Kas jätkata muutmist? (Ei: sulge salvestamata)"));
     QCOMPARE(user.buttons, (QStringList{"Yes", "No"}));
     QVERIFY(dict->isVisible());
     QCOMPARE(get(), Sample);
@@ -685,9 +686,9 @@ void TestDictionary::readOnlyPlaces_data()
     QTest::addColumn<bool>("saved");
 
     QTest::newRow("read-only folder: written in place") << true << false << "" << true << true;
-    QTest::newRow("read-only file: stay") << false << true << "No" << false << false;
-    QTest::newRow("read-only file: close without saving") << false << true << "Yes" << true << false;
-    QTest::newRow("both read-only: close without saving") << true << true << "Yes" << true << false;
+    QTest::newRow("read-only file: stay") << false << true << "Yes" << false << false;
+    QTest::newRow("read-only file: close without saving") << false << true << "No" << true << false;
+    QTest::newRow("both read-only: close without saving") << true << true << "No" << true << false;
 }
 
 // Changes that can be written are written, in place where the folder takes no new file; where no
