@@ -24,6 +24,15 @@ constexpr int DesignWidth = 520;
 constexpr int DesignHeight = 626;
 constexpr int PanelHeight = 79;
 
+// Asked when the file changed after it was read: Yes writes over it, No closes without saving,
+// Cancel goes on editing.
+const char *const ChangedMeanwhile =
+    N_("Sõnastikku on pärast avamist muudetud. Kirjutada üle? (Ei: sulge salvestamata, Katkesta: jätka)");
+// Asked after the error of a failed write: Yes (the default button) goes on editing, No closes
+// without saving.
+const char *const GoOnEditing =
+    N_("Sõnastikku ei saanud salvestada. Kas jätkata muutmist? (Ei: sulge salvestamata)");
+
 QPushButton *button(QWidget *panel, const char *name, const char *caption, int left)
 {
     auto *b = new QPushButton(Tr(caption), panel);
@@ -61,6 +70,32 @@ void showOnlyColumn(TAdvStringGrid *g, int shown)
 bool titledCyrillic(const TAdvStringGrid *g, int col)
 {
     return g->Cells(col, 0).find("CYR") != std::string::npos;
+}
+
+// The dictionary's name comes from the settings file; it may name a file of the program folder
+// and nothing else.
+bool isFileName(const std::string &name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+bool somethingAt(const std::string &path)
+{
+    const QFileInfo info(QtFileName(path));
+    return info.exists() || info.isSymLink();
+}
+
+// Both grids read the file; should it change between their reads, they read it again.
+void loadBoth(TAdvStringGrid *first, TAdvStringGrid *second, const std::string &path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        first->LoadFromCSV(path);
+        second->LoadFromCSV(path);
+        if (first->LoadedDigest() == second->LoadedDigest())
+            return;
+    }
+    throw Exception("Cannot open file " + ToAnsi(QtFileName(path)));
 }
 
 } // namespace
@@ -157,21 +192,37 @@ void TFDict::FormShow()
 }
 
 // A file that cannot be read is reported and the editor opens on empty grids; the steps of
-// opening go on, so the window still takes its place and shape.
+// opening go on, so the window still takes its place and shape. Where there was no file at all,
+// the pairs the user enters make a new one; anything else that could not be read stays as it is,
+// so the editor takes no pairs that it could not keep.
 void TFDict::loadDictionary()
 {
     const std::string path = DictPath();
     Grid->Delimiter = ';';
     Grid2->Delimiter = ';';
+    Grid2->SaveHiddenCells = true;
     try {
-        Grid->LoadFromCSV(path);
-        Grid2->LoadFromCSV(path);
-        loaded_ = true;
+        if (!isFileName(FDictName))
+            throw Exception("Cannot open file " + path);
+        loadBoth(Grid, Grid2, path);
+        readDigest_ = Grid2->LoadedDigest();
     } catch (...) {
         Grid->Clear();
         Grid2->Clear();
+        mayWrite_ = isFileName(FDictName) && !somethingAt(path);
         ShowCurrentException();
     }
+    readText_ = Grid2->CSVText();
+    if (!mayWrite_)
+        refuseEditing();
+}
+
+void TFDict::refuseEditing()
+{
+    BUus->setEnabled(false);
+    BDelete->setEnabled(false);
+    Edit1->setReadOnly(true);
+    Edit2->setReadOnly(true);
 }
 
 void TFDict::useCyrillicWhereTitled()
@@ -301,7 +352,6 @@ void TFDict::BUusClick()
     FAdding = true;
     BUus->setEnabled(false);
     BDelete->setEnabled(false);
-    changed_ = true;
 }
 
 void TFDict::BSaveClick()
@@ -317,7 +367,6 @@ void TFDict::BSaveClick()
     Grid2->SetCells(1, row, Edit2->Text());
     setBrowsing();
     Grid2->viewport()->update();
-    changed_ = true;
 }
 
 // The edit boxes show the current pair again afterwards, also when a new row was dropped.
@@ -343,7 +392,6 @@ void TFDict::BDeleteClick()
     Grid->RemoveRows(row, 1);
     Grid2->RemoveRows(row, 1);
     fillEdits(Grid->Row());
-    changed_ = true;
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -377,37 +425,48 @@ void TFDict::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    bool mayClose = true;
+    bool failed = false;
     try {
-        FormClose();
+        mayClose = FormClose();
     } catch (...) {
         ShowCurrentException();
-        // The editor stays open so that nothing is lost, unless the file already holds it all.
-        if (!fileHoldsDictionary()) {
-            event->ignore();
-            return;
-        }
+        failed = true;
+    }
+    // A file that cannot be written holds nobody: after the error the user chooses.
+    if (failed)
+        mayClose = MsgBox(1, ToAnsi(Tr(GoOnEditing))) == 7;
+    if (!mayClose) {
+        event->ignore();
+        return;
     }
     closing_ = true;
     QDialog::closeEvent(event);
     closing_ = false;
 }
 
-// A file that could not be read is never replaced. Where there was no file at all, the pairs
-// the user has entered make a new one.
-void TFDict::FormClose()
+// A close without a change writes nothing, so it neither touches a file it cannot write nor
+// undoes what another program wrote meanwhile. Such a change is never overwritten unasked.
+bool TFDict::FormClose()
 {
     FS->SaveFormSettings();
-    const std::string path = DictPath();
-    if (!loaded_ && (QFileInfo::exists(QtFileName(path)) || !changed_))
-        return;
+    if (!mayWrite_)
+        return true;
     for (int row = 0; row < Grid->RowCount(); ++row)
         Grid2->SetCells(0, row, Grid->Cells(0, row));
-    Grid2->SaveHiddenCells = true;
+    if (Grid2->CSVText() == readText_)
+        return true;
+    const std::string path = DictPath();
+    if (TAdvStringGrid::FileDigest(path) != readDigest_) {
+        switch (MsgBox(0, ToAnsi(Tr(ChangedMeanwhile)))) {
+        case 6:
+            break;
+        case 7:
+            return true;
+        default:
+            return false;
+        }
+    }
     Grid2->SaveToCSV(path);
-}
-
-bool TFDict::fileHoldsDictionary() const
-{
-    QFile file;
-    return OpenRegularFile(file, QtFileName(DictPath())) && file.readAll().toStdString() == Grid2->CSVText();
+    return true;
 }

@@ -2,7 +2,8 @@
 // The word-pair dictionary editor. One dictionary is one ";"-separated file in the program folder:
 // a title line, then one Estonian word and its foreign word per line. The editor shows the two
 // columns in two grids side by side, kept row for row in step, and edits a pair in the two edit
-// boxes under them. Closing the window writes the whole dictionary back, without asking.
+// boxes under them. Closing the window writes the whole dictionary back when the user changed it;
+// it asks first when another program has changed the file since it was read.
 //
 //     TFDict dict(owner);
 //     dict.FDictName = name;   // e.g. "eesti-saksa": the file AppDir() + "eesti-saksa.csv"
@@ -10,6 +11,7 @@
 #include "Application.h"
 #include "MessageBoxes.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <string>
 
@@ -62,8 +64,9 @@ public:
     void BSaveClick();
     void BCancelClick();
     void BDeleteClick();
-    // Stores the placement and writes the dictionary; raises when the file cannot be written.
-    void FormClose();
+    // Stores the placement and writes the dictionary if it was changed. False when the user chose
+    // to go on editing; raises when the file cannot be written.
+    bool FormClose();
 
     // The program folder + FDictName + ".csv".
     std::string DictPath() const;
@@ -81,12 +84,15 @@ private:
     void useCyrillicWhereTitled();
     void fillEdits(int row);
     void setBrowsing();
-    bool fileHoldsDictionary() const;
+    void refuseEditing();
 
     std::string appDir_;
     bool FEditing = false; // an edit box has the focus
     bool FAdding = false;  // a row added with "Uus" is neither saved nor cancelled
-    bool loaded_ = false;  // the file was read; only then may closing replace it
-    bool changed_ = false; // the user added, saved or deleted a row
+    // False when something that could not be read lies in the file's place, or the name is no
+    // file name: nothing may then be typed in, and nothing is written.
+    bool mayWrite_ = true;
+    std::string readText_;  // what closing would write for the dictionary as read
+    QByteArray readDigest_; // of the file's bytes as read; empty when there was no file
     bool closing_ = false;
 };

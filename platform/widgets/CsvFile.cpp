@@ -52,6 +52,32 @@ std::string quoted(const std::string &field)
     return out;
 }
 
+// Whether the text ends inside a quoted field, read as the parser reads it: a quote opens a
+// quoted field only as the field's first byte; in there two quotes in a row stand for one, and a
+// quote followed by the delimiter or a line end closes it.
+bool endsInsideQuotes(const std::string &text, char delimiter)
+{
+    enum { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = FieldStart;
+    for (const char c : text) {
+        const bool fieldEnd = c == delimiter || c == '\r' || c == '\n';
+        switch (state) {
+        case FieldStart:
+            state = c == '"' ? Quoted : fieldEnd ? FieldStart : Unquoted;
+            break;
+        case Unquoted:
+            state = fieldEnd ? FieldStart : Unquoted;
+            break;
+        case Quoted:
+            state = c == '"' ? QuoteInQuoted : Quoted;
+            break;
+        case QuoteInQuoted:
+            state = fieldEnd ? FieldStart : Quoted;
+            break;
+        }
+    }
+    return state == Quoted;
+}
+
 class Parser
 {
 public:
@@ -81,8 +107,11 @@ private:
 
 } // namespace
 
+// A quoted field still open at the end would have swallowed every line after its quote.
 CsvRows ParseCsv(const std::string &text, char delimiter)
 {
+    if (endsInsideQuotes(text, delimiter))
+        throw std::runtime_error("a quoted field is never closed");
     return Parser(delimiter).parse(text);
 }
 

@@ -6,12 +6,18 @@
 #include "RegularFile.h"
 
 #include <QAbstractTableModel>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,50 @@ constexpr int RowHeight = 28;
 std::string shownPath(const std::string &path)
 {
     return ToAnsi(QtFileName(path));
+}
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool hasWriteBit(const QFileInfo &info)
+{
+    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+bool writeAll(int fd, const std::string &bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// For a folder that takes no new file beside the old one: the file itself is rewritten, as one
+// write from its start, then cut to the new length and flushed to the disk. Room for a longer
+// text is taken first, so a full disk fails before a byte of the old text is overwritten.
+bool writeInPlace(const QString &name, const std::string &bytes)
+{
+    const QFileInfo info(name);
+    if (!info.isFile() || !info.isWritable() || !hasWriteBit(info))
+        return false;
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const auto size = static_cast<off_t>(bytes.size());
+    bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
+    if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
+        ok = false;
+        (void)::ftruncate(fd, old.st_size);
+    }
+    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace
@@ -76,15 +126,17 @@ public:
         }
     }
 
+    // A row shorter than the grid gets empty cells; a longer one keeps its further fields
+    // beyond the grid's columns, so one wide line widens no other row.
     void setRows(CsvRows rows)
     {
         beginResetModel();
         if (rows.empty())
             rows.emplace_back();
-        for (const CsvRow &row : rows)
-            colCount_ = std::max(colCount_, static_cast<int>(row.size()));
-        for (CsvRow &row : rows)
-            row.resize(colCount_);
+        for (CsvRow &row : rows) {
+            if (static_cast<int>(row.size()) < colCount_)
+                row.resize(colCount_);
+        }
         rows_ = std::move(rows);
         endResetModel();
     }
@@ -170,6 +222,7 @@ void TAdvStringGrid::LoadFromCSV(const std::string &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception("Cannot open file " + shownPath(path));
+    loadedDigest_ = digest(bytes);
     CsvRows rows;
     try {
         rows = ParseCsv(bytes.toStdString(), Delimiter);
@@ -207,12 +260,23 @@ std::string TAdvStringGrid::CSVText() const
     return FormatCsv(shown, Delimiter);
 }
 
+QByteArray TAdvStringGrid::FileDigest(const std::string &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, QtFileName(path)))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError ? digest(bytes) : QByteArray();
+}
+
 // The new text goes to a file of its own that then takes the old one's name, so a failed write
-// leaves the old file whole. A file the user has made read-only is left alone too.
+// leaves the old file whole. Only where the folder refuses that new file is the file rewritten
+// in place. A file the user has made read-only is left alone.
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
     const QString name = QtFileName(path);
-    if (!MayWrite(name) || !SaveWholeFile(name, CSVText()))
+    const bool saved = MayWrite(name) ? SaveWholeFile(name, CSVText()) : writeInPlace(name, CSVText());
+    if (!saved)
         throw Exception("Cannot Create file " + shownPath(path));
 }
 

@@ -18,16 +18,23 @@ public:
 
     char Delimiter = ';';
     // SaveToCSV writes hidden columns too only when this is set.
-    bool SaveHiddenCells = false;
+    bool SaveHiddenCells = false; // the further fields of long lines too
 
-    // Replaces every row, the title row included, with the file's lines; the grid widens to the
-    // widest line. Raises Exception "Cannot open file <path>" when the file cannot be read or is
-    // no regular file (a FIFO would wait for a writer), and then leaves the grid as it was.
+    // Replaces every row, the title row included, with the file's lines. A line with more fields
+    // than the grid has columns keeps the further ones in its row, unseen, for SaveHiddenCells.
+    // Raises Exception "Cannot open file <path>" when the file cannot be read, is no regular file
+    // (a FIFO would wait for a writer) or ends inside a quoted field, and then leaves the grid as
+    // it was.
     void LoadFromCSV(const std::string &path);
-    // Replaces the file whole, or leaves it as it was and raises Exception "Cannot Create file <path>".
+    // Replaces the file whole, or leaves it as it was and raises Exception "Cannot Create file
+    // <path>". In a folder that takes no new file, a writable file is rewritten in place.
     void SaveToCSV(const std::string &path) const;
     // What SaveToCSV writes.
     std::string CSVText() const;
+    // Tells whether a file still holds what LoadFromCSV read: a digest of the bytes the last
+    // load read, and one of the file's bytes now (empty when it cannot be read).
+    const QByteArray &LoadedDigest() const { return loadedDigest_; }
+    static QByteArray FileDigest(const std::string &path);
     // Back to the title row alone, all titles empty.
     void Clear();
 
@@ -67,4 +74,5 @@ private:
     class Model;
     Model *model_;
     bool selecting_ = false;
+    QByteArray loadedDigest_;
 };

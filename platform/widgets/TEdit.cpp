@@ -36,12 +36,16 @@ TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const
 {
+    if (text() == filledText_)
+        return filledBytes_;
     return UnicodeToAnsi(text(), page_);
 }
 
 void TEdit::SetText(const std::string &bytes)
 {
-    setText(AnsiToUnicode(bytes, page_));
+    filledBytes_ = bytes;
+    filledText_ = AnsiToUnicode(bytes, page_);
+    setText(filledText_);
 }
 
 void TEdit::SetCodePage(CodePage page)

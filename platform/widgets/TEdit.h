@@ -14,6 +14,8 @@ public:
     explicit TEdit(QWidget *parent = nullptr);
     ~TEdit() override;
 
+    // While the box shows what SetText put there, the very bytes it was given: a byte that the
+    // page leaves undefined survives. Text the user has changed is taken in the box's page.
     std::string Text() const;
     void SetText(const std::string &bytes);
 
@@ -31,4 +33,6 @@ protected:
 
 private:
     CodePage page_ = CodePage::Baltic1257;
+    std::string filledBytes_;
+    QString filledText_; // what filledBytes_ showed as
 };

@@ -8,15 +8,38 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace {
 
-bool onSomeScreen(const QRect &rect)
+// The screen that shows the largest part of the rectangle, or none when no screen shows any.
+const QScreen *screenOf(const QRect &rect)
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&rect](const QScreen *screen) { return screen->geometry().intersects(rect); });
+    const QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry().intersected(rect);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// A side longer than the screen's room becomes that room, so every edge of the window can be
+// reached; a side that fits keeps its place, also partly off the screen.
+QRect fittedTo(const QScreen &screen, QRect rect)
+{
+    const QRect room = screen.availableGeometry();
+    if (rect.width() > room.width()) {
+        rect.setLeft(room.left());
+        rect.setWidth(room.width());
+    }
+    if (rect.height() > room.height()) {
+        rect.setTop(room.top());
+        rect.setHeight(room.height());
+    }
+    return rect;
 }
 
 } // namespace
@@ -39,9 +62,11 @@ void TFormSize::LoadFormSettings()
     const int right = ini.ReadInteger(SaveKey, "Right", current.left() + current.width());
     const int bottom = ini.ReadInteger(SaveKey, "Bottom", current.top() + current.height());
     const QRect stored(left, top, right - left, bottom - top);
-    if (stored.isValid() && onSomeScreen(stored)) {
-        form_->setGeometry(stored);
-        normal_ = stored;
+    const QScreen *screen = stored.isValid() ? screenOf(stored) : nullptr;
+    if (screen) {
+        const QRect fitted = fittedTo(*screen, stored);
+        form_->setGeometry(fitted);
+        normal_ = fitted;
     }
 
     if (!ini.ReadBool(SaveKey, "Maximized", form_->isMaximized())) {

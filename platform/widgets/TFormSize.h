@@ -20,7 +20,8 @@ public:
     std::string SaveKey;  // its section
 
     // Keys that are missing keep the window's current values. A rectangle that would lie wholly
-    // off every screen, or that has no area, is not used.
+    // off every screen, or that has no area, is not used; one wider or higher than the screen it
+    // is on is fitted to that screen.
     void LoadFormSettings();
     // False when the file could not be written; the placement is then simply not kept.
     bool SaveFormSettings();

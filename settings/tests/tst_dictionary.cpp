@@ -19,7 +19,8 @@
 
 Q_DECLARE_METATYPE(CodePage)
 
-// Every case works on a program folder of its own, which is also the current folder (FORM.INI).
+// Every case works on a program folder of its own, "bin" in a temporary folder, which is also the
+// current folder (FORM.INI).
 class TestDictionary : public QObject
 {
     Q_OBJECT
@@ -28,12 +29,13 @@ private slots:
     void init();
     void cleanup();
 
-    void opensNamedFileAndRewritesItUnchanged_data();
-    void opensNamedFileAndRewritesItUnchanged();
+    void opensNamedFileAndLeavesItUnchanged();
     void layoutFollowsWidth();
     void cyrillicTitle_data();
     void cyrillicTitle();
     void editAndSave();
+    void keyboardMovesBothGrids_data();
+    void keyboardMovesBothGrids();
     void saveNeedsBothFields_data();
     void saveNeedsBothFields();
     void uusThenClose();
@@ -46,13 +48,21 @@ private slots:
     void scrollingEitherGridScrollsBoth();
     void unreadDictionaryNeverReplaced_data();
     void unreadDictionaryNeverReplaced();
+    void damagedDictionaries_data();
+    void damagedDictionaries();
     void failedWriteKeepsFileAndEditor();
+    void readOnlyPlaces_data();
+    void readOnlyPlaces();
     void readOnlyUnchangedDictionaryStillCloses();
+    void changedMeanwhile_data();
+    void changedMeanwhile();
     void placementComesBack();
 
 private:
-    std::string folder() const { return QFile::encodeName(dir_->path()).toStdString() + '/'; }
-    QString file(const QString &name) const { return dir_->filePath(name); }
+    std::string folder() const { return QFile::encodeName(dir_->filePath("bin")).toStdString() + '/'; }
+    // A name relative to the program folder; "../x.csv" lies beside it.
+    QString file(const QString &name) const { return dir_->filePath("bin/" + name); }
+    static ino_t inode(const QString &path);
     void put(const QByteArray &bytes, const QString &name = "eesti-saksa.csv") const;
     QByteArray get(const QString &name = "eesti-saksa.csv") const;
     std::unique_ptr<TFDict> open(const std::string &name = "eesti-saksa");
@@ -73,8 +83,9 @@ void TestDictionary::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    QVERIFY(QDir(dir_->path()).mkdir("bin"));
     oldCurrent_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());
+    QDir::setCurrent(file(""));
     errors_.clear();
     SetShowMessageHook([this](const std::string &text) { errors_ << FromAnsi(text); });
 }
@@ -108,6 +119,12 @@ std::unique_ptr<TFDict> TestDictionary::open(const std::string &name)
     if (!QTest::qWaitForWindowActive(dict.get()))
         qWarning("the editor did not become active");
     return dict;
+}
+
+ino_t TestDictionary::inode(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 QByteArray TestDictionary::pairs(int count)
@@ -152,23 +169,14 @@ QString TestDictionary::buttonStates(const TFDict &dict)
     return states;
 }
 
-void TestDictionary::opensNamedFileAndRewritesItUnchanged_data()
+// A close without a change writes nothing: the file keeps its bytes, its line ends and its inode.
+void TestDictionary::opensNamedFileAndLeavesItUnchanged()
 {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QString>("fileName");
-    QTest::newRow("eesti-saksa") << QByteArray("eesti-saksa") << "eesti-saksa.csv";
-    QTest::newRow("empty name") << QByteArray("") << ".csv";
-}
+    const QByteArray lf = QByteArray(Sample).replace("\r\n", "\n");
+    put(lf);
+    const ino_t before = inode(file("eesti-saksa.csv"));
 
-void TestDictionary::opensNamedFileAndRewritesItUnchanged()
-{
-    QFETCH(QByteArray, name);
-    QFETCH(QString, fileName);
-    put(Sample, fileName);
-    struct stat before;
-    QCOMPARE(::stat(QFile::encodeName(file(fileName)).constData(), &before), 0);
-
-    auto dict = open(name.toStdString());
+    auto dict = open("eesti-saksa");
     QVERIFY(errors_.isEmpty());
     QCOMPARE(dict->windowTitle(), QString("Sõnastik"));
     QCOMPARE(dict->Grid->RowCount(), 4);
@@ -185,10 +193,8 @@ void TestDictionary::opensNamedFileAndRewritesItUnchanged()
     QCOMPARE(dict->Edit2->text(), QString("Hund"));
 
     QVERIFY(dict->close());
-    QCOMPARE(get(fileName), Sample);
-    struct stat after;
-    QCOMPARE(::stat(QFile::encodeName(file(fileName)).constData(), &after), 0);
-    QVERIFY2(after.st_ino != before.st_ino, "the file was not written anew");
+    QCOMPARE(get(), lf);
+    QCOMPARE(inode(file("eesti-saksa.csv")), before);
 }
 
 // The grids share the window's outer width; the buttons keep their distance from the right edge.
@@ -282,6 +288,38 @@ void TestDictionary::editAndSave()
 
     QVERIFY(dict->close());
     QCOMPARE(get(), QByteArray(Sample).replace("Katze", "K\xE4tzchen"));
+}
+
+void TestDictionary::keyboardMovesBothGrids_data()
+{
+    scrollingEitherGridScrollsBoth_data(); // the left grid, then the right one
+}
+
+// Rows chosen by the keyboard in either grid move the other grid along, so "Salvesta" writes the
+// pair the user sees.
+void TestDictionary::keyboardMovesBothGrids()
+{
+    QFETCH(bool, left);
+    put(Sample);
+    auto dict = open();
+    TAdvStringGrid *moved = left ? dict->Grid : dict->Grid2;
+    TAdvStringGrid *other = left ? dict->Grid2 : dict->Grid;
+    moved->setFocus();
+    QTest::keyClick(moved, Qt::Key_Down);
+    QTest::keyClick(moved, Qt::Key_Down);
+    QCOMPARE(moved->Row(), 3);
+    QCOMPARE(other->Row(), 3);
+    QCOMPARE(dict->Edit1->text(), QString("lehm"));
+    QCOMPARE(dict->Edit2->text(), QString("Kuh"));
+    QTest::keyClick(moved, Qt::Key_Up);
+    QCOMPARE(other->Row(), 2);
+    QCOMPARE(dict->Edit2->text(), QString("Katze"));
+
+    dict->Edit2->selectAll();
+    type(dict->Edit2, "Kater");
+    dict->BSave->click();
+    QVERIFY(dict->close());
+    QCOMPARE(get(), QByteArray(Sample).replace("Katze", "Kater"));
 }
 
 void TestDictionary::saveNeedsBothFields_data()
@@ -495,6 +533,10 @@ void TestDictionary::unreadDictionaryNeverReplaced()
     QCOMPARE(dict->Grid->RowCount(), 1);
     QCOMPARE(dict->Grid2->RowCount(), 1);
     QVERIFY(dict->Grid->IsHiddenColumn(1));
+    // Only where there was nothing may pairs be typed in: they make a new file.
+    QCOMPARE(dict->BUus->isEnabled(), kind == "missing");
+    QCOMPARE(dict->Edit1->isReadOnly(), kind != "missing");
+    QCOMPARE(dict->Edit2->isReadOnly(), kind != "missing");
     if (addPair) {
         dict->BUus->click();
         type(dict->Edit1, "koer");
@@ -513,6 +555,100 @@ void TestDictionary::unreadDictionaryNeverReplaced()
     QCOMPARE(errors_.size(), 1);
 }
 
+void TestDictionary::damagedDictionaries_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("where");      // the file the name leads to, from the program folder
+    QTest::addColumn<QByteArray>("content"); // empty: no file there
+    QTest::addColumn<QString>("estonian");   // typed over the first pair; empty: left alone
+    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<bool>("unreadable"); // "Cannot open file", nothing may be typed in
+    QTest::addColumn<QByteArray>("afterwards");
+
+    const QByteArray undefined1257 = "\x81\x83\x88\x8A\x8C\x90\x98\x9A\x9C\x9F\xA1\xA5";
+    QTest::newRow("bytes undefined in 1257 kept")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv"
+        << "Eesti;Saksa\r\nkoer" + undefined1257 + ";Hund\r\n"
+        << ""
+        << "Hunde" << false << "Eesti;Saksa\r\nkoer" + undefined1257 + ";Hunde\r\n";
+    QTest::newRow("byte undefined in 1251 kept")
+        << QByteArray("eesti-vene") << "eesti-vene.csv" << QByteArray("Eesti;Vene CYR\r\nkoer;\x98\xEA\r\n")
+        << "kass"
+        << "" << false << QByteArray("Eesti;Vene CYR\r\nkass;\x98\xEA\r\n");
+    const QByteArray unclosed = "Eesti;Saksa\r\nkoer;\"Hund\r\nkass;Katze\r\nlehm;Kuh\r\n";
+    QTest::newRow("quoted field never closed")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv" << unclosed << ""
+        << "Hunde" << true << unclosed;
+    QTest::newRow("quote inside a field, LF, blank line still read")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv"
+        << QByteArray("Eesti;Saksa\nko\"er;Hund\n\nkass;Katze\n") << ""
+        << "Hunde" << false << QByteArray("Eesti;Saksa\r\n\"ko\"\"er\";Hunde\r\nkass;Katze\r\n");
+    const QByteArray wide(200000, ';');
+    QTest::newRow("a wide pair widens no other")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv"
+        << "Eesti;Saksa\r\nkoer;Hund" + wide + "\r\nkass;Katze\r\n"
+        << ""
+        << "Hunde" << false << "Eesti;Saksa\r\nkoer;Hunde" + wide + "\r\nkass;Katze\r\n";
+    QTest::newRow("a wide title widens no pair")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv"
+        << "Eesti;Saksa" + wide + "\r\nkoer;Hund\r\nkass\r\n"
+        << ""
+        << "Hunde" << false << "Eesti;Saksa" + wide + "\r\nkoer;Hunde\r\nkass;\r\n";
+    const QByteArray outside = "Eesti;Saksa\r\nkoer;Hund\r\n";
+    QTest::newRow("name leaving the folder") << QByteArray("../x") << "../x.csv" << outside << "kass"
+                                             << "Katze" << true << outside;
+    QTest::newRow("name leaving the folder by backslashes")
+        << QByteArray("..\\x") << "../x.csv" << outside << "kass"
+        << "Katze" << true << outside;
+    QTest::newRow("name leaving the folder, no file there")
+        << QByteArray("../new") << "../new.csv" << QByteArray() << "kass"
+        << "Katze" << true << QByteArray("<missing>");
+    QTest::newRow("name of a subfolder's file") << QByteArray("sub/x") << "sub/x.csv" << outside << "kass"
+                                                << "Katze" << true << outside;
+    QTest::newRow("empty name") << QByteArray("") << ".csv" << outside << "kass"
+                                << "Katze" << true << outside;
+}
+
+// Whatever the file or the name holds, the editor changes no byte the user did not change and
+// writes nowhere but the named file in the program folder.
+void TestDictionary::damagedDictionaries()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, where);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, estonian);
+    QFETCH(QString, foreign);
+    QFETCH(bool, unreadable);
+    QFETCH(QByteArray, afterwards);
+    QVERIFY(QDir(file("")).mkdir("sub"));
+    if (!content.isEmpty())
+        put(content, where);
+
+    auto dict = open(name.toStdString());
+    const QStringList cannotOpen{"Cannot open file " + QString::fromStdString(folder()) + name + ".csv"};
+    QCOMPARE(errors_, unreadable ? cannotOpen : QStringList());
+    QCOMPARE(dict->Grid->ColCount(), 2);
+    QCOMPARE(dict->BUus->isEnabled(), !unreadable);
+    if (unreadable) {
+        dict->BUus->click();
+        QCOMPARE(dict->Grid->RowCount(), 1);
+    }
+    for (auto [box, text] : {std::pair{dict->Edit1, estonian}, std::pair{dict->Edit2, foreign}}) {
+        if (!text.isEmpty()) {
+            box->setFocus();
+            box->selectAll();
+            type(box, text);
+        }
+    }
+    dict->BSave->click();
+    QVERIFY(dict->close());
+    QCOMPARE(get(where), afterwards);
+    QCOMPARE(errors_, unreadable ? cannotOpen : QStringList());
+    const QStringList beside = QDir(dir_->path()).entryList(QDir::Files);
+    QCOMPARE(beside, where == "../x.csv" ? QStringList{"x.csv"} : QStringList());
+}
+
+// After the error the user chooses: Yes goes on editing, with every pair kept.
 void TestDictionary::failedWriteKeepsFileAndEditor()
 {
     put(Sample);
@@ -524,8 +660,13 @@ void TestDictionary::failedWriteKeepsFileAndEditor()
     const QString path = file("eesti-saksa.csv");
     QFile::setPermissions(path, QFile::ReadOwner);
 
+    ModalAnswer user("Jah");
     QVERIFY(!dict->close());
     QCOMPARE(errors_, QStringList{"Cannot Create file " + path});
+    QVERIFY(user.answered);
+    QCOMPARE(user.text,
+             QString("Sõnastikku ei saanud salvestada. Kas jätkata muutmist? (Ei: sulge salvestamata)"));
+    QCOMPARE(user.buttons, (QStringList{"Jah", "Ei"}));
     QVERIFY(dict->isVisible());
     QCOMPARE(get(), Sample);
     QCOMPARE(dict->Grid->RowCount(), 5);
@@ -536,17 +677,120 @@ void TestDictionary::failedWriteKeepsFileAndEditor()
     QCOMPARE(get(), Sample + "part;Ente\r\n");
 }
 
-// Nothing would be lost, so a file that cannot be written does not hold the editor open.
+void TestDictionary::readOnlyPlaces_data()
+{
+    QTest::addColumn<bool>("folderReadOnly");
+    QTest::addColumn<bool>("fileReadOnly");
+    QTest::addColumn<QString>("answer"); // to the question after the error; empty: no error
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("read-only folder: written in place") << true << false << "" << true << true;
+    QTest::newRow("read-only file: stay") << false << true << "Jah" << false << false;
+    QTest::newRow("read-only file: close without saving") << false << true << "Ei" << true << false;
+    QTest::newRow("both read-only: close without saving") << true << true << "Ei" << true << false;
+}
+
+// Changes that can be written are written, in place where the folder takes no new file; where no
+// write is possible the user chooses between staying and closing without saving.
+void TestDictionary::readOnlyPlaces()
+{
+    QFETCH(bool, folderReadOnly);
+    QFETCH(bool, fileReadOnly);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    put(Sample);
+    const QString path = file("eesti-saksa.csv");
+    const ino_t before = inode(path);
+    auto dict = open();
+    dict->Edit2->setFocus();
+    dict->Edit2->selectAll();
+    type(dict->Edit2, "Hunde");
+    dict->BSave->click();
+    if (fileReadOnly)
+        QFile::setPermissions(path, QFile::ReadOwner);
+    if (folderReadOnly)
+        QCOMPARE(::chmod(QFile::encodeName(file("")).constData(), 0555), 0);
+
+    ModalAnswer user(answer); // an unexpected box is closed by its close box
+    QCOMPARE(dict->close(), closes);
+    ::chmod(QFile::encodeName(file("")).constData(), 0755);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(user.answered, !answer.isEmpty());
+    QCOMPARE(errors_, answer.isEmpty() ? QStringList() : QStringList{"Cannot Create file " + path});
+    QCOMPARE(dict->isVisible(), !closes);
+    QCOMPARE(get(), saved ? QByteArray(Sample).replace("Hund", "Hunde") : Sample);
+    QCOMPARE(inode(path), before);
+    QCOMPARE(QDir(file("")).entryList({"*.csv*"}, QDir::Files | QDir::Hidden),
+             QStringList{"eesti-saksa.csv"});
+}
+
+// Nothing changed, nothing to write: a read-only file, even one the editor would write otherwise,
+// does not hold the editor open.
 void TestDictionary::readOnlyUnchangedDictionaryStillCloses()
 {
-    put(Sample);
+    const QByteArray lf = QByteArray(Sample).replace("\r\n", "\n");
+    put(lf);
     const QString path = file("eesti-saksa.csv");
     QFile::setPermissions(path, QFile::ReadOwner);
     auto dict = open();
+    clickRow(dict->Grid, 2);
+    dict->BUus->click();
+    dict->BCancel->click();
+    ModalAnswer unexpected(""); // closes a question that should not come
     QVERIFY(dict->close());
-    QCOMPARE(errors_, QStringList{"Cannot Create file " + path});
+    QVERIFY(!unexpected.answered);
+    QVERIFY(errors_.isEmpty());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QCOMPARE(get(), Sample);
+    QCOMPARE(get(), lf);
+}
+
+void TestDictionary::changedMeanwhile_data()
+{
+    QTest::addColumn<bool>("changed");   // by the second editor
+    QTest::addColumn<QString>("answer"); // empty: no question
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QByteArray>("added"); // the pair the file holds afterwards
+
+    QTest::newRow("unchanged: writes nothing") << false << "" << true << QByteArray("part;Ente\r\n");
+    QTest::newRow("changed, Yes: overwrites") << true << "Jah" << true << QByteArray("hiir;Maus\r\n");
+    QTest::newRow("changed, No: closes without saving")
+        << true << "Ei" << true << QByteArray("part;Ente\r\n");
+    QTest::newRow("changed, Cancel: stays") << true << "Katkesta" << false << QByteArray("part;Ente\r\n");
+}
+
+// Two editors on one dictionary: the first adds a pair and closes, then the second closes.
+void TestDictionary::changedMeanwhile()
+{
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    QFETCH(QByteArray, added);
+    put(Sample);
+    auto first = open();
+    auto second = open();
+    const auto addPair = [](TFDict &dict, const QString &estonian, const QString &foreign) {
+        dict.BUus->click();
+        type(dict.Edit1, estonian);
+        type(dict.Edit2, foreign);
+        dict.BSave->click();
+    };
+    addPair(*first, "part", "Ente");
+    if (changed)
+        addPair(*second, "hiir", "Maus");
+    QVERIFY(first->close());
+
+    ModalAnswer user(answer); // an unexpected box is closed by its close box
+    QCOMPARE(second->close(), closes);
+    QCOMPARE(user.answered, !answer.isEmpty());
+    if (user.answered) {
+        QCOMPARE(user.text, QString("Sõnastikku on pärast avamist muudetud. Kirjutada üle? "
+                                    "(Ei: sulge salvestamata, Katkesta: jätka)"));
+        QCOMPARE(user.buttons, (QStringList{"Jah", "Ei", "Katkesta"}));
+    }
+    QCOMPARE(get(), Sample + added);
+    QVERIFY(errors_.isEmpty());
 }
 
 void TestDictionary::placementComesBack()

@@ -2,6 +2,7 @@
 #include "TIniFile.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,17 @@ void TestFormSize::load_data()
         << QByteArray("[FDict]\nLeft=5000\nTop=20\nRight=5300\nBottom=220\n") << QRect(10, 20, 300, 200);
     QTest::newRow("no area") << QByteArray("[FDict]\nLeft=100\nTop=20\nRight=100\nBottom=220\n")
                              << QRect(10, 20, 300, 200);
+
+    // Larger than the screen: fitted to it, each side that does not fit.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::newRow("larger than the screen")
+        << QByteArray("[FDict]\nLeft=0\nTop=0\nRight=100000\nBottom=100000\n") << room;
+    QTest::newRow("larger, reaching in from off the screen")
+        << QByteArray("[FDict]\nLeft=-5000\nTop=-5000\nRight=5000\nBottom=5000\n") << room;
+    QTest::newRow("only wider") << QByteArray("[FDict]\nLeft=50\nTop=20\nRight=100000\nBottom=220\n")
+                                << QRect(room.left(), 20, room.width(), 200);
+    QTest::newRow("only higher") << QByteArray("[FDict]\nLeft=50\nTop=20\nRight=350\nBottom=100000\n")
+                                 << QRect(50, room.top(), 300, room.height());
 }
 
 void TestFormSize::load()

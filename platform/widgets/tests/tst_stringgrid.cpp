@@ -25,6 +25,7 @@ private slots:
     void failedLoadLeavesGrid();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void readOnlyFolderRewritesFileInPlace();
     void hiddenColumnsWrittenOnlyWhenTold();
     void rowsAndCurrentRow();
 
@@ -111,6 +112,8 @@ void TestStringGrid::readsOtherWriters_data()
     QTest::newRow("needless quotes") << QByteArray("\"a\";\"\"\r\n") << QStringList{"a|"};
     QTest::newRow("short and empty fields") << QByteArray("a\r\n;\r\n") << QStringList{"a|", "|"};
     QTest::newRow("blanks kept") << QByteArray(" a ; b\r\n") << QStringList{" a | b"};
+    QTest::newRow("quote inside an unquoted field")
+        << QByteArray("ko\"er;b\"\r\nc;d\r\n") << QStringList{"ko\"er|b\"", "c|d"};
     QTest::newRow("empty file: title row alone") << QByteArray() << QStringList{"|"};
 }
 
@@ -135,6 +138,8 @@ void TestStringGrid::failedLoadLeavesGrid_data()
     QTest::newRow("missing file") << "none.csv";
     QTest::newRow("a folder") << "folder.csv";
     QTest::newRow("a FIFO") << "fifo.csv";
+    QTest::newRow("quoted field never closed") << "open.csv";
+    QTest::newRow("quoted field never closed, LF") << "openlf.csv";
 }
 
 void TestStringGrid::failedLoadLeavesGrid()
@@ -143,6 +148,8 @@ void TestStringGrid::failedLoadLeavesGrid()
     QVERIFY(QDir(dir_->path()).mkdir("folder.csv"));
     QCOMPARE(mkfifo(QFile::encodeName(dir_->filePath("fifo.csv")).constData(), 0600), 0);
     put("Eesti;Saksa\r\nkoer;Hund\r\n", "good.csv");
+    put("Eesti;Saksa\r\nkoer;\"Hund\r\nkass;Katze\r\nlehm;Kuh\r\n", "open.csv");
+    put("Eesti;Saksa\nkoer;Hund\nkass;\"Katze\n", "openlf.csv");
     TAdvStringGrid grid;
     grid.LoadFromCSV(path("good.csv"));
     try {
@@ -158,20 +165,17 @@ void TestStringGrid::failedLoadLeavesGrid()
 void TestStringGrid::failedSaveKeepsOldFile_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("readOnly"); // chmod 0555 on this, relative to the folder
+    QTest::addColumn<QStringList>("readOnly"); // chmod 0555 on these, relative to the folder
 
-    QTest::newRow("read-only file") << "d.csv"
-                                    << "d.csv";
-    QTest::newRow("read-only folder") << "ro/d.csv"
-                                      << "ro";
-    QTest::newRow("missing folder") << "nowhere/d.csv"
-                                    << "";
+    QTest::newRow("read-only file") << "d.csv" << QStringList{"d.csv"};
+    QTest::newRow("read-only file in a read-only folder") << "ro/d.csv" << QStringList{"ro/d.csv", "ro"};
+    QTest::newRow("missing folder") << "nowhere/d.csv" << QStringList{};
 }
 
 void TestStringGrid::failedSaveKeepsOldFile()
 {
     QFETCH(QString, file);
-    QFETCH(QString, readOnly);
+    QFETCH(QStringList, readOnly);
     QVERIFY(QDir(dir_->path()).mkdir("ro"));
     const QByteArray before = "Eesti;Saksa\r\nkoer;Hund\r\n";
     put(before, "d.csv");
@@ -179,32 +183,56 @@ void TestStringGrid::failedSaveKeepsOldFile()
     TAdvStringGrid grid;
     grid.LoadFromCSV(path("d.csv"));
     grid.SetCells(1, 1, "Katze");
-    const QByteArray target = QFile::encodeName(dir_->filePath(readOnly));
-    if (!readOnly.isEmpty())
-        QCOMPARE(::chmod(target.constData(), 0555), 0);
+    for (const QString &name : readOnly)
+        QCOMPARE(::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0555), 0);
     try {
         grid.SaveToCSV(path(file));
         QFAIL("the write went through");
     } catch (const Exception &e) {
         QCOMPARE(e.Message(), "Cannot Create file " + path(file));
     }
-    if (!readOnly.isEmpty())
-        ::chmod(target.constData(), 0755);
+    for (const QString &name : readOnly)
+        ::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0755);
     QCOMPARE(get("d.csv"), before);
     QCOMPARE(get("ro/d.csv"), before);
     QCOMPARE(QDir(dir_->filePath("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"d.csv"});
 }
 
+// A folder that takes no new file still lets a writable file in it be rewritten, shorter or longer.
+void TestStringGrid::readOnlyFolderRewritesFileInPlace()
+{
+    QVERIFY(QDir(dir_->path()).mkdir("ro"));
+    put("Eesti;Saksa\r\nkoer;Hund\r\nkass;Katze\r\n", "ro/d.csv");
+    const QByteArray folder = QFile::encodeName(dir_->filePath("ro"));
+    struct stat before;
+    QCOMPARE(::stat(path("ro/d.csv").c_str(), &before), 0);
+    TAdvStringGrid grid;
+    grid.LoadFromCSV(path("ro/d.csv"));
+    QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    grid.RemoveRows(2, 1);
+    grid.SaveToCSV(path("ro/d.csv"));
+    QCOMPARE(get("ro/d.csv"), QByteArray("Eesti;Saksa\r\nkoer;Hund\r\n"));
+    grid.SetCells(1, 1, "Hunde und Katzen");
+    grid.SaveToCSV(path("ro/d.csv"));
+    ::chmod(folder.constData(), 0755);
+    QCOMPARE(get("ro/d.csv"), QByteArray("Eesti;Saksa\r\nkoer;Hunde und Katzen\r\n"));
+    struct stat after;
+    QCOMPARE(::stat(path("ro/d.csv").c_str(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(dir_->filePath("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"d.csv"});
+}
+
+// The further fields of a long line stay in that row alone and are written with the hidden columns.
 void TestStringGrid::hiddenColumnsWrittenOnlyWhenTold()
 {
-    put("a;b;c\r\nd\r\n", "in.csv");
+    put("a;b;c\r\nd\r\ne;f;;g;\r\n", "in.csv");
     TAdvStringGrid grid;
     grid.LoadFromCSV(path("in.csv"));
-    QCOMPARE(grid.ColCount(), 3); // the widest line
+    QCOMPARE(grid.ColCount(), 2); // the grid's own columns, not the widest line's
     grid.HideColumn(1);
-    QCOMPARE(QByteArray::fromStdString(grid.CSVText()), QByteArray("a;c\r\nd;\r\n"));
+    QCOMPARE(QByteArray::fromStdString(grid.CSVText()), QByteArray("a\r\nd\r\ne\r\n"));
     grid.SaveHiddenCells = true;
-    QCOMPARE(QByteArray::fromStdString(grid.CSVText()), QByteArray("a;b;c\r\nd;;\r\n"));
+    QCOMPARE(QByteArray::fromStdString(grid.CSVText()), QByteArray("a;b;c\r\nd;\r\ne;f;;g;\r\n"));
 }
 
 void TestStringGrid::rowsAndCurrentRow()
