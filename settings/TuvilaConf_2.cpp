@@ -29,9 +29,10 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
     if (!form || round >= CloseRounds) {
         QCoreApplication::exit(0);
     } else if (open && open != form) {
-        open->close();
-        // Its own message loop ends first; the next window is closed from the loop below it.
+        // The next round is due first: a close that shows a box of its own waits in that box's
+        // message loop, where the round then finds the box.
         QTimer::singleShot(0, form, [form, round] { CloseAsUser(form, round + 1); });
+        open->close();
     } else {
         form->BCancelClick(form->BCancel);
     }
