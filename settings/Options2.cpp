@@ -74,8 +74,9 @@ void KeepTextFacesOnly(QFontDialog *dialog)
             return QFontDatabase::isSmoothlyScalable(face) &&
                    QFontDatabase::writingSystems(face).contains(QFontDatabase::Latin);
         };
-        faces.erase(std::remove_if(faces.begin(), faces.end(), [&](const QString &f) { return !textFace(f); }),
-                    faces.end());
+        faces.erase(
+            std::remove_if(faces.begin(), faces.end(), [&](const QString &f) { return !textFace(f); }),
+            faces.end());
         if (faces != model->stringList())
             model->setStringList(faces);
     };
@@ -255,8 +256,8 @@ void TMainForm::UseQtTexts()
         QCoreApplication::removeTranslator(qtTexts_.get());
     qtTexts_ = std::make_unique<QTranslator>();
     const QString language = QtLanguage(FLanguageCode);
-    if (language.isEmpty() ||
-        !qtTexts_->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (language.isEmpty() || !qtTexts_->load(QStringLiteral("qtbase_") + language,
+                                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         qtTexts_.reset();
     else
         QCoreApplication::installTranslator(qtTexts_.get());

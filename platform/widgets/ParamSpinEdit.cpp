@@ -36,8 +36,8 @@ void ParamSpinEdit::stepBy(int steps)
 {
     bool ok = false;
     const qint64 value = Text().toInt(&ok);
-    const qint64 stepped = std::clamp<qint64>(value + steps, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max());
+    const qint64 stepped =
+        std::clamp<qint64>(value + steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     lineEdit()->setText(QString::number(ok ? stepped : 0));
     selectAll();
 }

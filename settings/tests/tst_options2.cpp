@@ -15,8 +15,8 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QListView>
-#include <QStringListModel>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
 
@@ -26,7 +26,8 @@ namespace {
 QStringList values(const SettingsFixture &f)
 {
     QStringList shown;
-    for (const char *href : {"G1", "G2", "G3", "G4", "M1", "M6", "M66", "M2", "M3", "M4", "M5", "L1", "L2", "L3"})
+    for (const char *href :
+         {"G1", "G2", "G3", "G4", "M1", "M6", "M66", "M2", "M3", "M4", "M5", "L1", "L2", "L3"})
         shown << f.param(href);
     return shown;
 }
@@ -275,8 +276,9 @@ private slots:
         QFETCH(bool, concurrent);
         const QString ini = "[MathCal]\r\nMaxNumber=15\r\nMinNumber=5\r\n[Words]\r\nLength=20\r\nHint=12\r\n"
                             "[Translations]\r\nLength=20\r\nAll=0\r\nAllOrd=0\r\nLast=0\r\nLanguage=omad\r\n";
-        const QByteArray foreign = "[MathCal]\r\nMaxNumber=5\r\nTehted=1\r\n[Words]\r\nLength=99\r\nHint=50\r\n"
-                                   "[Translations]\r\nLength=7\r\nAll=1\r\nLanguage=muud\r\n";
+        const QByteArray foreign =
+            "[MathCal]\r\nMaxNumber=5\r\nTehted=1\r\n[Words]\r\nLength=99\r\nHint=50\r\n"
+            "[Translations]\r\nLength=7\r\nAll=1\r\nLanguage=muud\r\n";
         QStringList unswitched;
         {
             SettingsFixture reference(ini, true);
@@ -384,7 +386,8 @@ private slots:
         else if (second == "flag")
             QTest::mouseClick(form.Image3, Qt::LeftButton);
         else
-            QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {}, form.Tree->ParameterRect("M2").center());
+            QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {},
+                              form.Tree->ParameterRect("M2").center());
         form.BOKClick(form.BOK); // also called directly
         form.Button1Click(form.Button1);
         form.Image1Click(form.Image3);

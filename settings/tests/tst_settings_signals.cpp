@@ -2,7 +2,6 @@
 // a user's close would: an open dictionary editor closes as by its close box and writes its
 // pairs, the dialog as by "Katkesta", and the program ends with 0. The real program runs on an
 // X display (under xvfb-run) and is driven with xdotool.
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,17 +13,6 @@
 #include <csignal>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int limitMs)
-{
-    const QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
 
 QString xdotool(const QStringList &arguments)
 {
@@ -99,21 +87,23 @@ private slots:
         program.start(dir_.filePath("TuvilaConf_2"), {});
         QVERIFY(program.waitForStarted());
         QString dialog;
-        QVERIFY2(waitFor([&] { return !(dialog = window("Tuvila II häälestamine")).isEmpty(); }, 30000),
-                 "the settings dialog did not show");
+        QTRY_VERIFY2_WITH_TIMEOUT(!(dialog = window("Tuvila II häälestamine")).isEmpty(),
+                                  "the settings dialog did not show", 30000);
         if (editor) {
             xdotool({"mousemove", "--window", dialog, "345", "416", "click", "1"}); // "Sõnastik"
             QString editorWindow;
-            QVERIFY2(waitFor([&] { return !(editorWindow = window("Sõnastik")).isEmpty(); }, 30000),
-                     "the dictionary editor did not open");
-            QVERIFY2(waitFor([&] { return xdotool({"getwindowfocus"}) == editorWindow; }, 30000),
-                     "the dictionary editor did not get the keyboard");
+            QTRY_VERIFY2_WITH_TIMEOUT(!(editorWindow = window("Sõnastik")).isEmpty(),
+                                      "the dictionary editor did not open", 30000);
+            QTRY_VERIFY2_WITH_TIMEOUT(xdotool({"getwindowfocus"}) == editorWindow,
+                                      "the dictionary editor did not get the keyboard", 30000);
             // A pair through "Uus" and "Salvesta", then "Uus" and "Salvesta" with empty boxes: the
             // error box that opens shows that the keys before it have been handled. "Uus" is
             // clicked: its shortcut would press it only a moment later.
-            const QString uusY = QString::number(
-                xdotool({"getwindowgeometry", "--shell", editorWindow}).section("HEIGHT=", 1).section('\n', 0, 0).toInt() -
-                27);
+            const QString uusY = QString::number(xdotool({"getwindowgeometry", "--shell", editorWindow})
+                                                     .section("HEIGHT=", 1)
+                                                     .section('\n', 0, 0)
+                                                     .toInt() -
+                                                 27);
             xdotool({"mousemove", "--window", editorWindow, "200", uusY, "click", "1"});
             xdotool({"type", "--delay", "20", "tuvi"});
             xdotool({"key", "Tab"});
@@ -122,9 +112,8 @@ private slots:
             xdotool({"mousemove", "--window", editorWindow, "200", uusY, "click", "1"});
             xdotool({"key", "Return"});
             const QString pid = QString::number(program.processId());
-            QVERIFY2(waitFor([&] { return xdotool({"search", "--onlyvisible", "--pid", pid}).count('\n') >= 2; },
-                             30000),
-                     "no error box for the empty pair");
+            QTRY_VERIFY2_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--pid", pid}).count('\n') >= 2,
+                                      "no error box for the empty pair", 30000);
         }
         QCOMPARE(program.state(), QProcess::Running);
 

@@ -267,7 +267,8 @@ void TestIniFile::writeLayout()
     for (const QByteArray &write : writes) {
         const int slash = write.indexOf('/');
         const int equals = write.indexOf('=');
-        batch.push_back({write.left(slash).toStdString(), write.mid(slash + 1, equals - slash - 1).toStdString(),
+        batch.push_back({write.left(slash).toStdString(),
+                         write.mid(slash + 1, equals - slash - 1).toStdString(),
                          write.mid(equals + 1).toStdString()});
         ini.WriteString(batch.back().section, batch.back().key, batch.back().value);
     }
@@ -280,7 +281,8 @@ void TestIniFile::writeLayout()
     TIniFile::SetWriteHook(nullptr);
     QCOMPARE(get("batch.ini"), expected);
     QCOMPARE(replaced, 1);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"batch.ini", "t.ini"})); // no temporary left
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
+             QStringList({"batch.ini", "t.ini"})); // no temporary left
 }
 
 void TestIniFile::writeThenRead()
