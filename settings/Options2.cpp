@@ -13,11 +13,16 @@
 #include "TParamTreeview.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFrame>
+#include <QLibraryInfo>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringListModel>
+#include <QTranslator>
 
 namespace Options2 {
 
@@ -35,6 +40,64 @@ template <typename Handler> void Guarded(Handler handler)
 
 constexpr int DesignLanguage = 1;
 constexpr int BevelDesignLeft = 93;
+
+// The value lists of the menus, in Estonian; "L2" offers the list of "G3".
+const QVector<const char *> *ValueList(const QString &href)
+{
+    static const QHash<QString, QVector<const char *>> lists = {
+        {QStringLiteral("M1"),
+         {N_("Sissejuhatus (1...5)"), N_("Kerged (1...10)"), N_("Keskmised (1...20)"),
+          N_("Rasked (20...99)")}},
+        {QStringLiteral("L1"), {N_("eesti-saksa"), N_("eesti-inglise")}},
+        {QStringLiteral("G1"), {N_("Pikalt (kaa, ell, emm)"), N_("Lühidalt (k, l, m) - soovitatav")}},
+        {QStringLiteral("L3"),
+         {N_("Kõik sõnad (segamini)"), N_("Kõik sõnad (järjest)"), N_("Viimased 30 sõna")}},
+        {QStringLiteral("G3"),
+         {N_("Lihtsad (kuni 4 tähte)"), N_("Keskmised (kuni 7 tähte)"), N_("Rasked (kõik sõnad)")}},
+    };
+    const auto it = lists.find(href == QLatin1String("L2") ? QStringLiteral("G3") : href);
+    return it == lists.end() ? nullptr : &*it;
+}
+
+// A child's word needs a face for text: the colour emoji face and others without Latin letters
+// are left out, as are faces that do not scale smoothly. The dialog fills its list anew whenever
+// the writing system changes, so the list is cut each time.
+void KeepTextFacesOnly(QFontDialog *dialog)
+{
+    const auto *families = dialog->findChild<QListView *>(); // the first of its lists
+    auto *model = families ? qobject_cast<QStringListModel *>(families->model()) : nullptr;
+    if (!model)
+        return;
+    const auto cut = [model] {
+        QStringList faces = model->stringList();
+        const auto textFace = [](const QString &face) {
+            return QFontDatabase::isSmoothlyScalable(face) &&
+                   QFontDatabase::writingSystems(face).contains(QFontDatabase::Latin);
+        };
+        faces.erase(
+            std::remove_if(faces.begin(), faces.end(), [&](const QString &f) { return !textFace(f); }),
+            faces.end());
+        if (faces != model->stringList())
+            model->setStringList(faces);
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, dialog, cut);
+    cut();
+}
+
+// Qt's own translations, for the texts of its dialogs, by interface-language code.
+QString QtLanguage(const std::string &code)
+{
+    static const QHash<QString, QString> languages = {{QStringLiteral("EW"), QStringLiteral("et")},
+                                                      {QStringLiteral("UK"), QStringLiteral("en")},
+                                                      {QStringLiteral("SF"), QStringLiteral("fi")},
+                                                      {QStringLiteral("DK"), QStringLiteral("da")},
+                                                      {QStringLiteral("SW"), QStringLiteral("sv")}};
+    return languages.value(QString::fromStdString(code));
+}
+
+// Every parameter of the tree.
+const char *const Parameters[] = {"G1", "G2", "G3", "G4", "M1", "M6", "M66",
+                                  "M2", "M3", "M4", "M5", "L1", "L2", "L3"};
 
 } // namespace
 
@@ -100,6 +163,7 @@ void TMainForm::createComponents()
     Fonts->setObjectName(QStringLiteral("Fonts"));
     Fonts->setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     Fonts->setCurrentFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    KeepTextFacesOnly(Fonts);
 
     Button1 = makeButton("Button1", N_("Sõnastik"), 308, 404);
     connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
@@ -134,14 +198,24 @@ TGIFImage *TMainForm::makeFlag(const char *name, const char *code, int tag, int 
     return flag;
 }
 
+// A flag acts as a button does: on a release over the flag that took the press.
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("Tag").isValid() &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Guarded([this, watched] { Image1Click(watched); });
-        return true;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((!press && event->type() != QEvent::MouseButtonRelease) || !watched->property("Tag").isValid() ||
+        static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return QDialog::eventFilter(watched, event);
+    auto *flag = static_cast<QWidget *>(watched);
+    if (press) {
+        pressedFlag_ = flag;
+    } else {
+        const bool over = flag->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool clicked = pressedFlag_ == flag && over;
+        pressedFlag_ = nullptr;
+        if (clicked)
+            Guarded([this, flag] { Image1Click(flag); });
     }
-    return QDialog::eventFilter(watched, event);
+    return true;
 }
 
 // --- showing ---
@@ -169,8 +243,26 @@ void TMainForm::FormShow(QObject *)
         }
     }
     TApplication::SetTitle(ToAnsi(Tr("Häälestamine")));
+    UseQtTexts();
     BuildSettingsTree();
     LoadSettings(*FIniFile);
+}
+
+// Qt's dialogs (the font dialog) speak the interface language where the system has Qt's
+// translation for it; otherwise they stay English.
+void TMainForm::UseQtTexts()
+{
+    if (qtTexts_)
+        QCoreApplication::removeTranslator(qtTexts_.get());
+    qtTexts_ = std::make_unique<QTranslator>();
+    const QString language = QtLanguage(FLanguageCode);
+    if (language.isEmpty() || !qtTexts_->load(QStringLiteral("qtbase_") + language,
+                                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        qtTexts_.reset();
+    else
+        QCoreApplication::installTranslator(qtTexts_.get());
+    // The dialog translates its labels when told of the change, but not its caption.
+    Fonts->setWindowTitle(QFontDialog::tr("Select Font"));
 }
 
 // --- the tree ---
@@ -215,24 +307,12 @@ void TMainForm::BuildSettingsTree()
 void TMainForm::TreeParamPopup(QObject *, QTreeWidgetItem *, const QString &href, QStringList &values,
                                bool &DoPopup)
 {
-    static const QHash<QString, QVector<const char *>> lists = {
-        {QStringLiteral("M1"),
-         {N_("Sissejuhatus (1...5)"), N_("Kerged (1...10)"), N_("Keskmised (1...20)"),
-          N_("Rasked (20...99)")}},
-        {QStringLiteral("L1"), {N_("eesti-saksa"), N_("eesti-inglise")}},
-        {QStringLiteral("G1"), {N_("Pikalt (kaa, ell, emm)"), N_("Lühidalt (k, l, m) - soovitatav")}},
-        {QStringLiteral("L3"),
-         {N_("Kõik sõnad (segamini)"), N_("Kõik sõnad (järjest)"), N_("Viimased 30 sõna")}},
-        {QStringLiteral("G3"),
-         {N_("Lihtsad (kuni 4 tähte)"), N_("Keskmised (kuni 7 tähte)"), N_("Rasked (kõik sõnad)")}},
-    };
-    const QString list = href == QLatin1String("L2") ? QStringLiteral("G3") : href;
-    if (lists.contains(list)) {
+    if (const QVector<const char *> *list = ValueList(href)) {
         values.clear();
-        for (const char *text : lists.value(list))
+        for (const char *text : *list)
             values.append(Tr(text));
     }
-    DoPopup = true;
+    DoPopup = !closed_;
 }
 
 void TMainForm::FailCheck(const QString &href, const QString &oldvalue, const char *message)
@@ -270,7 +350,7 @@ void TMainForm::TreeParamChanged(QObject *, QTreeWidgetItem *, const QString &hr
 
 void TMainForm::TreeParamClick(QObject *, QTreeWidgetItem *, const QString &href, QString &)
 {
-    if (href != QLatin1String("G4") || Fonts->exec() != QDialog::Accepted)
+    if (closed_ || href != QLatin1String("G4") || Fonts->exec() != QDialog::Accepted)
         return;
     const QString face = Fonts->selectedFont().family();
     Tree->SetNodeText(FFontNode, FontNodeText(Tr("Font:"), face));
@@ -287,30 +367,65 @@ QString TMainForm::FontNodeText(const QString &label, const QString &face) const
 
 // --- the interface language ---
 
-// With no operation chosen the scratch save is refused with its message; the switch is refused
-// with it, since the tree rebuilt in the new language could not get the user's values back.
+// The values cross the switch in memory: "temp.ini" is still written with what "OK" would
+// write, but not read back, since a value that matches no list entry is not in it and another
+// settings program may write it at the same moment. With no operation chosen the scratch save is
+// refused with its message, and the switch with it.
 void TMainForm::Image1Click(QObject *Sender)
 {
-    std::unique_ptr<TIniFile> scratch;
-    if (Tree->NodeCount() > 0) {
-        scratch = std::make_unique<TIniFile>(ProgramFolder() + "temp.ini");
-        if (!SaveSettings(*scratch))
+    if (closed_)
+        return;
+    const bool filled = Tree->NodeCount() > 0;
+    const QHash<QString, CarriedValue> values = CarryValues();
+    if (filled) {
+        TIniFile scratch(ProgramFolder() + "temp.ini");
+        if (!SaveSettings(scratch))
             return;
     }
     const auto *flag = static_cast<QWidget *>(Sender);
     Dict->SetLanguage(flag->property("Tag").toInt());
     FLanguageCode = flag->property("Hint").toString().toStdString();
     Bevel1->move(flag->x() - 2, Bevel1->y());
+    UseQtTexts();
     BuildSettingsTree();
-    if (scratch)
-        LoadSettings(*scratch);
+    if (filled)
+        RestoreValues(values);
+}
+
+// Numbers, the face and the language pair, which names a file, cross as they are.
+QHash<QString, TMainForm::CarriedValue> TMainForm::CarryValues() const
+{
+    static const QVector<const char *> toggle = {N_("Jah"), N_("Ei")};
+    QHash<QString, CarriedValue> values;
+    for (const char *href : Parameters) {
+        const QString id = QLatin1String(href);
+        CarriedValue value{nullptr, Tree->GetParameter(id)};
+        const bool isToggle = QStringList({"M2", "M3", "M4", "M5"}).contains(id);
+        const QVector<const char *> *list = isToggle ? &toggle : ValueList(id);
+        if (list && id != QLatin1String("L1")) {
+            for (const char *text : *list) {
+                if (Matches(value.text, text))
+                    value.entry = text;
+            }
+        }
+        values.insert(id, value);
+    }
+    return values;
+}
+
+// The values back in the tree built in the new language, the font node as LoadSettings sets it.
+void TMainForm::RestoreValues(const QHash<QString, CarriedValue> &values)
+{
+    Tree->SetNodeText(FFontNode, FontNodeText(Tr("Fonts:"), values.value(QStringLiteral("G4")).text));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        Tree->SetParameter(it.key(), it->entry ? Tr(it->entry) : it->text);
 }
 
 // --- leaving ---
 
 void TMainForm::BOKClick(QObject *)
 {
-    if (SaveSettings(*FIniFile))
+    if (!closed_ && SaveSettings(*FIniFile))
         close();
 }
 
@@ -321,7 +436,9 @@ void TMainForm::BCancelClick(QObject *)
 
 void TMainForm::Button1Click(QObject *)
 {
-    TFDict dict(this);
+    if (closed_)
+        return;
+    TFDict dict(this, ProgramFolder());
     dict.FDictName = ToAnsi(Tree->GetParameter(QStringLiteral("L1")));
     dict.ShowModal();
 }
@@ -334,6 +451,8 @@ void TMainForm::reject()
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     Guarded([this] { FormClose(this); });
+    closed_ = true;
+    setEnabled(false); // clicks and keys still on their way to the window go nowhere
     event->accept();
 }
 

@@ -4,6 +4,8 @@
 // language chosen by flag, and the way to the word-pair dictionary editor. "OK" writes the shared
 // settings file, "Katkesta" and the close box leave it as it was.
 #include <QDialog>
+#include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 class QFontDialog;
 class QFrame;
 class QPushButton;
+class QTranslator;
 class QTreeWidgetItem;
 class TGIFImage;
 class TIniFile;
@@ -77,15 +80,30 @@ private:
     TGIFImage *makeFlag(const char *name, const char *code, int tag, int left, bool visible);
     QPushButton *makeButton(const char *name, const char *caption, int left, int top);
     std::string ProgramFolder() const;
+    void UseQtTexts();
     QString FontNodeText(const QString &label, const QString &face) const;
     bool Matches(const QString &value, const char *text) const;
     int ParameterNumber(const char *href) const;
     void FailCheck(const QString &href, const QString &oldvalue, const char *message);
+    // A value across a change of interface language: the list entry it matches (Estonian), or
+    // its own text where it matches none.
+    struct CarriedValue
+    {
+        const char *entry = nullptr;
+        QString text;
+    };
+    QHash<QString, CarriedValue> CarryValues() const;
+    void RestoreValues(const QHash<QString, CarriedValue> &values);
 
     std::string FLanguageCode;
     QTreeWidgetItem *FFontNode = nullptr;
     std::unique_ptr<TIniFile> FIniFile;
     std::string programFolder_;
+    // Once closed, the dialog takes no more input: a second press queued behind the first finds
+    // nothing to act on.
+    bool closed_ = false;
+    QPointer<QWidget> pressedFlag_;
+    std::unique_ptr<QTranslator> qtTexts_;
 };
 
 } // namespace Options2

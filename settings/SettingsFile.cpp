@@ -51,37 +51,47 @@ bool TMainForm::SaveSettings(TIniFile &file)
         return false;
     }
 
+    // Every value is converted before anything is written, so that a value that is no number
+    // leaves the file as it was; then the keys go into the file at once, in the order of the steps.
+    std::vector<TIniFile::Value> keys;
+    const auto put = [&keys](const char *section, const char *key, std::string text) {
+        keys.push_back({section, key, std::move(text)});
+    };
+    const auto putNumber = [&put](const char *section, const char *key, int number) {
+        put(section, key, IntToStr(number));
+    };
     const auto value = [this](const char *href) { return Tree->GetParameter(QLatin1String(href)); };
-    const auto writeLength = [&](const char *section, const char *href) {
+    const auto putLength = [&](const char *section, const char *href) {
         for (const Choice &length : Lengths) {
             if (Matches(value(href), length.text)) {
-                file.WriteInteger(section, "Length", length.number);
+                putNumber(section, "Length", length.number);
                 return;
             }
         }
     };
 
-    file.WriteInteger("Words", "Sound", Matches(value("G1"), N_("Pikalt (kaa, ell, emm)")) ? 1 : 2);
-    file.WriteInteger("MathCal", "MaxMultiNumber", ParameterNumber("M6"));
-    file.WriteInteger("MathCal", "MinMultiNumber", ParameterNumber("M66"));
-    file.WriteInteger("MathCal", "MinNumber", 1);
+    putNumber("Words", "Sound", Matches(value("G1"), N_("Pikalt (kaa, ell, emm)")) ? 1 : 2);
+    putNumber("MathCal", "MaxMultiNumber", ParameterNumber("M6"));
+    putNumber("MathCal", "MinMultiNumber", ParameterNumber("M66"));
+    putNumber("MathCal", "MinNumber", 1);
     for (const Choice &range : Ranges) {
         if (Matches(value("M1"), range.text)) {
-            file.WriteInteger("MathCal", "MaxNumber", range.number);
+            putNumber("MathCal", "MaxNumber", range.number);
             if (range.number == 99)
-                file.WriteInteger("MathCal", "MinNumber", 20);
+                putNumber("MathCal", "MinNumber", 20);
         }
     }
-    file.WriteInteger("MathCal", "Tehted", mask);
-    file.WriteInteger("Words", "Hint", ParameterNumber("G2"));
-    writeLength("Words", "G3");
-    file.WriteString("Common", "SetupLanguage", FLanguageCode);
-    file.WriteString("Words", "Font", ToAnsi(value("G4")));
-    file.WriteString("Translations", "Language", ToAnsi(value("L1")));
-    writeLength("Translations", "L2");
-    file.WriteInteger("Translations", "All", Matches(value("L3"), N_("Kõik sõnad (segamini)")) ? 1 : 0);
-    file.WriteInteger("Translations", "AllOrd", Matches(value("L3"), N_("Kõik sõnad (järjest)")) ? 1 : 0);
-    file.WriteInteger("Translations", "Last", Matches(value("L3"), N_("Viimased 30 sõna")) ? 1 : 0);
+    putNumber("MathCal", "Tehted", mask);
+    putNumber("Words", "Hint", ParameterNumber("G2"));
+    putLength("Words", "G3");
+    put("Common", "SetupLanguage", FLanguageCode);
+    put("Words", "Font", ToAnsi(value("G4")));
+    put("Translations", "Language", ToAnsi(value("L1")));
+    putLength("Translations", "L2");
+    putNumber("Translations", "All", Matches(value("L3"), N_("Kõik sõnad (segamini)")) ? 1 : 0);
+    putNumber("Translations", "AllOrd", Matches(value("L3"), N_("Kõik sõnad (järjest)")) ? 1 : 0);
+    putNumber("Translations", "Last", Matches(value("L3"), N_("Viimased 30 sõna")) ? 1 : 0);
+    file.WriteValues(keys);
     return true;
 }
 

@@ -3,8 +3,42 @@
 #include "CodePage.h"
 #include "Options2.h"
 #include "SettingsTexts.h"
+#include "TerminationSignals.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// A box that refuses its close box (a question without a cancel answer) is asked this often;
+// then the program ends without it.
+constexpr int CloseRounds = 20;
+
+// A logout or Ctrl+C ends the program as a user would: each open menu or modal window closes as
+// by its close box, innermost first (the dictionary editor writes its pairs as at any close),
+// then the dialog as by "Katkesta".
+void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
+{
+    QWidget *open = QApplication::activePopupWidget();
+    if (!open)
+        open = QApplication::activeModalWidget();
+    if (!form || round >= CloseRounds) {
+        QCoreApplication::exit(0);
+    } else if (open && open != form) {
+        // The next round is due first: a close that shows a box of its own waits in that box's
+        // message loop, where the round then finds the box.
+        QTimer::singleShot(0, form, [form, round] { CloseAsUser(form, round + 1); });
+        open->close();
+    } else {
+        form->BCancelClick(form->BCancel);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +48,8 @@ int main(int argc, char *argv[])
         // No dictionary exists yet: the title is the Estonian text.
         TApplication::SetTitle(ToAnsi(Tr("Häälestamine")));
         Options2::TMainForm MainForm;
+        QPointer<Options2::TMainForm> form = &MainForm;
+        TerminationSignals quitSignals([form] { CloseAsUser(form, 0); });
         MainForm.show();
         application->exec();
     } catch (...) {

@@ -153,6 +153,27 @@ bool readAll(const QString &fileName, std::string &text)
     return true;
 }
 
+// Puts one key into the text in place, as a write of that key alone would.
+void setValue(std::string &text, const TIniFile::Value &value)
+{
+    const std::string sectionName = trimmed(oneLine(value.section));
+    const std::string keyName = trimmed(oneLine(value.key));
+    const std::string eol = lineEnding(text);
+    const Location loc = locate(text, sectionName, keyName);
+    if (loc.keyFound) {
+        text.replace(loc.lineBegin, loc.lineEnd - loc.lineBegin, loc.keyName + '=' + oneLine(value.value));
+    } else if (loc.sectionFound) {
+        const std::string line = keyName + '=' + oneLine(value.value) + eol;
+        text.insert(loc.insertAt, endsLine(text, loc.insertAt) ? line : eol + line);
+    } else {
+        if (!endsLine(text, text.size()))
+            text += eol;
+        text += '[' + sectionName + ']' + eol + keyName + '=' + oneLine(value.value) + eol;
+    }
+}
+
+std::function<void(const std::string &, bool)> writeHook;
+
 } // namespace
 
 TIniFile::TIniFile(const std::string &fileName) : fileName_(fileName) {}
@@ -179,27 +200,28 @@ bool TIniFile::ReadBool(const std::string &section, const std::string &key, bool
 
 void TIniFile::WriteString(const std::string &section, const std::string &key, const std::string &value)
 {
+    WriteValues({{section, key, value}});
+}
+
+void TIniFile::WriteValues(const std::vector<Value> &values)
+{
     const QString fileName = QtFileName(fileName_);
     std::string text;
     if (!MayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
         throw EIniFileException("Unable to write to " + fileName_);
-
-    const std::string sectionName = trimmed(oneLine(section));
-    const std::string keyName = trimmed(oneLine(key));
-    const std::string eol = lineEnding(text);
-    const Location loc = locate(text, sectionName, keyName);
-    if (loc.keyFound) {
-        text.replace(loc.lineBegin, loc.lineEnd - loc.lineBegin, loc.keyName + '=' + oneLine(value));
-    } else if (loc.sectionFound) {
-        const std::string line = keyName + '=' + oneLine(value) + eol;
-        text.insert(loc.insertAt, endsLine(text, loc.insertAt) ? line : eol + line);
-    } else {
-        if (!endsLine(text, text.size()))
-            text += eol;
-        text += '[' + sectionName + ']' + eol + keyName + '=' + oneLine(value) + eol;
-    }
+    for (const Value &value : values)
+        setValue(text, value);
+    if (writeHook)
+        writeHook(fileName_, false);
     if (!SaveWholeFile(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
+    if (writeHook)
+        writeHook(fileName_, true);
+}
+
+void TIniFile::SetWriteHook(std::function<void(const std::string &fileName, bool done)> hook)
+{
+    writeHook = std::move(hook);
 }
 
 void TIniFile::WriteInteger(const std::string &section, const std::string &key, int value)

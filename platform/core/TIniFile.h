@@ -3,7 +3,9 @@
 // file name; every read looks at the file as it is now and every write changes it at once.
 // Section and key names match without regard to case; values are 8-bit bytes (code page 1257).
 #include "CoreExport.h"
+#include <functional>
 #include <string>
+#include <vector>
 
 class TUVILA_CORE_EXPORT TIniFile
 {
@@ -24,6 +26,19 @@ public:
     void WriteString(const std::string &section, const std::string &key, const std::string &value);
     void WriteInteger(const std::string &section, const std::string &key, int value);
     void WriteBool(const std::string &section, const std::string &key, bool value);
+
+    struct Value
+    {
+        std::string section, key, value;
+    };
+    // The writes of as many WriteString calls, in this order, with one read and one replace of
+    // the file: afterwards it holds all of them or, when the write is refused or the program is
+    // killed, none.
+    void WriteValues(const std::vector<Value> &values);
+
+    // For tests: runs with the file's name right before a write replaces the file (done false)
+    // and right after (done true). Null removes it.
+    static void SetWriteHook(std::function<void(const std::string &fileName, bool done)> hook);
 
     bool SectionExists(const std::string &section) const;
     bool ValueExists(const std::string &section, const std::string &key) const;

@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <limits>
+
 ParamSpinEdit::ParamSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
     setObjectName(QStringLiteral("ParamSpinEdit"));
@@ -32,8 +35,10 @@ void ParamSpinEdit::SetText(const QString &text)
 void ParamSpinEdit::stepBy(int steps)
 {
     bool ok = false;
-    const int value = Text().toInt(&ok);
-    lineEdit()->setText(QString::number(ok ? value + steps : 0));
+    const qint64 value = Text().toInt(&ok);
+    const qint64 stepped =
+        std::clamp<qint64>(value + steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    lineEdit()->setText(QString::number(ok ? stepped : 0));
     selectAll();
 }
 

@@ -307,6 +307,8 @@ void TParamTreeview::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        event->ignore(); // the window's default button
+        return;
     case Qt::Key_Space:
         if (!focusAnchor_.node) {
             QTreeWidget::keyPressEvent(event);

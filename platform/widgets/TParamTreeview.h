@@ -1,7 +1,7 @@
 #pragma once
 // A tree whose node texts are lines of simple HTML (see ParamHtml.h) in which every anchor is a
-// settable parameter, found by its href. A click on a value, or Enter or Space on the value that
-// the arrow keys have reached, acts by the anchor's class:
+// settable parameter, found by its href. A click on a value, or Space on the value that the arrow
+// keys have reached, acts by the anchor's class (Enter is left to the window's default button):
 //   MENU    OnParamPopup fills a list and the chosen entry, every "&" removed, becomes the value;
 //   SPIN    an in-place spin editor: Enter or leaving it commits, an emptied editor commits
 //           EmptyParam, Escape cancels;

@@ -1,14 +1,46 @@
 // The settings dialog: its tree, the checks of edited values, the language flags and leaving.
+#include "CodePage.h"
+#include "Dictionary.h"
 #include "SettingsFixture.h"
 #include "TGIFImage.h"
+#include "TIniFile.h"
 #include "TIvTextDictionary.h"
 #include "TParamTreeview.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// Every parameter's value, in a fixed order.
+QStringList values(const SettingsFixture &f)
+{
+    QStringList shown;
+    for (const char *href :
+         {"G1", "G2", "G3", "G4", "M1", "M6", "M66", "M2", "M3", "M4", "M5", "L1", "L2", "L3"})
+        shown << f.param(href);
+    return shown;
+}
+
+// What a running application tells its windows when a translator comes or goes; a test runs no
+// application loop, so it is told here.
+void languageChanged(QWidget *window)
+{
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &change);
+}
+
+} // namespace
 
 class TestOptions2 : public QObject
 {
@@ -227,6 +259,202 @@ private slots:
         QVERIFY(!form.isVisible());
         QVERIFY(!QFile::exists(f.path("tuvilo_2.ini")));
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // After a switch there and back every parameter shows what it showed before, and "OK" writes
+    // what it writes without a switch, whatever "temp.ini" held before or is given meanwhile by
+    // another settings program: values that match no list entry included.
+    void flagSwitchKeepsEveryValue_data()
+    {
+        QTest::addColumn<bool>("concurrent");
+        QTest::newRow("stale temp.ini") << false;
+        QTest::newRow("another program writes temp.ini") << true;
+    }
+
+    void flagSwitchKeepsEveryValue()
+    {
+        QFETCH(bool, concurrent);
+        const QString ini = "[MathCal]\r\nMaxNumber=15\r\nMinNumber=5\r\n[Words]\r\nLength=20\r\nHint=12\r\n"
+                            "[Translations]\r\nLength=20\r\nAll=0\r\nAllOrd=0\r\nLast=0\r\nLanguage=omad\r\n";
+        const QByteArray foreign =
+            "[MathCal]\r\nMaxNumber=5\r\nTehted=1\r\n[Words]\r\nLength=99\r\nHint=50\r\n"
+            "[Translations]\r\nLength=7\r\nAll=1\r\nLanguage=muud\r\n";
+        QStringList unswitched;
+        {
+            SettingsFixture reference(ini, true);
+            reference.Open().BOK->click();
+            unswitched = reference.lines();
+        }
+
+        SettingsFixture f(ini, true);
+        const QString scratch = f.path("temp.ini");
+        const auto writeForeign = [&] {
+            QFile file(scratch);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(foreign);
+        };
+        if (concurrent) {
+            TIniFile::SetWriteHook([&](const std::string &name, bool done) {
+                if (done && QString::fromStdString(name) == scratch)
+                    writeForeign();
+            });
+        } else {
+            writeForeign();
+        }
+        Options2::TMainForm &form = f.Open();
+        const QStringList before = values(f);
+        form.Image1Click(form.Image3);
+        QCOMPARE(f.param("M1"), QStringLiteral("Lihtsad (1...10)"));
+        QCOMPARE(f.param("G3"), QStringLiteral("Easy (up to 4 letters)"));
+        QCOMPARE(f.param("L3"), QStringLiteral("xx"));
+        QCOMPARE(f.param("M4"), QStringLiteral("Yes"));
+        form.Image1Click(form.Image1);
+        TIniFile::SetWriteHook(nullptr);
+        QCOMPARE(values(f), before);
+        form.BOK->click();
+        QCOMPARE(f.lines(), unswitched);
+    }
+
+    // A flag acts as a button: only on a release over the flag that took the press.
+    void flagNeedsWholeClick_data()
+    {
+        QTest::addColumn<QString>("pressOn");
+        QTest::addColumn<QPoint>("releaseAt"); // relative to the pressed flag
+        QTest::addColumn<bool>("switches");
+        QTest::newRow("press and release on the flag") << "Image3" << QPoint(20, 13) << true;
+        QTest::newRow("released over the tree") << "Image3" << QPoint(20, 100) << false;
+        QTest::newRow("released over the next flag") << "Image3" << QPoint(-24, 13) << false;
+    }
+
+    void flagNeedsWholeClick()
+    {
+        QFETCH(QString, pressOn);
+        QFETCH(QPoint, releaseAt);
+        QFETCH(bool, switches);
+        SettingsFixture f({}, true);
+        Options2::TMainForm &form = f.Open();
+        auto *flag = form.findChild<QWidget *>(pressOn);
+        QTest::mousePress(flag, Qt::LeftButton, {}, QPoint(20, 13));
+        QTest::mouseRelease(flag, Qt::LeftButton, {}, releaseAt); // the pressed widget gets the release
+        QCOMPARE(form.LanguageCode(), std::string(switches ? "UK" : "EW"));
+    }
+
+    // Once the dialog has closed, a press still on its way finds nothing to act on: nothing is
+    // written, nothing opens, nothing changes.
+    void pressAfterClose_data()
+    {
+        QTest::addColumn<bool>("byOk"); // the first press: "OK", or Escape
+        QTest::addColumn<QString>("second");
+        QTest::newRow("OK twice") << true << "OK";
+        QTest::newRow("Escape then Enter") << false << "Enter";
+        QTest::newRow("Escape then Sõnastik") << false << "Sõnastik";
+        QTest::newRow("OK then a flag") << true << "flag";
+        QTest::newRow("Escape then a value") << false << "value";
+    }
+
+    void pressAfterClose()
+    {
+        QFETCH(bool, byOk);
+        QFETCH(QString, second);
+        SettingsFixture f("[Words]\r\nSound=2\r\n[Translations]\r\nLanguage=omad\r\n", true);
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(f.path(""));
+        Options2::TMainForm &form = f.Open();
+        form.Tree->ClickParameter("M2");
+        if (byOk)
+            QTest::mouseClick(form.BOK, Qt::LeftButton);
+        else
+            QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        const QStringList saved = f.lines();
+
+        QStringList opened;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened << modal->objectName();
+                modal->close();
+            }
+        });
+        poll.start(5);
+        if (second == "OK")
+            QTest::mouseClick(form.BOK, Qt::LeftButton);
+        else if (second == "Enter")
+            QTest::keyClick(form.BOK, Qt::Key_Return);
+        else if (second == "Sõnastik")
+            QTest::mouseClick(form.Button1, Qt::LeftButton);
+        else if (second == "flag")
+            QTest::mouseClick(form.Image3, Qt::LeftButton);
+        else
+            QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {},
+                              form.Tree->ParameterRect("M2").center());
+        form.BOKClick(form.BOK); // also called directly
+        form.Button1Click(form.Button1);
+        form.Image1Click(form.Image3);
+        QTest::qWait(20);
+        QDir::setCurrent(cwd);
+
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(' ')));
+        QCOMPARE(f.lines(), saved);
+        QCOMPARE(f.param("M2"), QStringLiteral("Ei"));
+        QCOMPARE(form.LanguageCode(), std::string("EW"));
+        QVERIFY(!QFile::exists(f.path("omad.csv")));
+        QVERIFY(!QFile::exists(f.path("temp.ini")));
+    }
+
+    // "Sõnastik" opens the dictionary that the language pair names, in the program folder.
+    void dictionaryOfTheLanguagePair()
+    {
+        SettingsFixture f("[Translations]\r\nLanguage=omasõnad\r\n[Words]\r\nFont=Serif\r\n");
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(f.path(""));
+        Options2::TMainForm &form = f.Open();
+        std::string opened;
+        QTimer::singleShot(0, &form, [&] {
+            if (auto *dict = qobject_cast<TFDict *>(QApplication::activeModalWidget())) {
+                opened = dict->DictPath();
+                dict->close();
+            }
+        });
+        form.Button1->click();
+        QDir::setCurrent(cwd);
+        QCOMPARE(QFileInfo(FromAnsi(opened)).fileName(), QStringLiteral("omasõnad.csv"));
+        QCOMPARE(QFileInfo(FromAnsi(opened)).absolutePath(), QFileInfo(f.path("any")).absolutePath());
+    }
+
+    // The font dialog offers faces for text only, and speaks the interface language where Qt has
+    // a translation for it (Finnish; Estonian has none and stays English).
+    void fontDialog()
+    {
+        SettingsFixture f({}, true);
+        Options2::TMainForm &form = f.Open();
+        auto *model = qobject_cast<QStringListModel *>(form.Fonts->findChild<QListView *>()->model());
+        QVERIFY(model);
+        const QStringList faces = model->stringList();
+        QVERIFY(!faces.isEmpty());
+        for (const QString &face : QFontDatabase::families()) {
+            const bool text = QFontDatabase::isSmoothlyScalable(face) &&
+                              QFontDatabase::writingSystems(face).contains(QFontDatabase::Latin);
+            QVERIFY2(faces.contains(face) == text, qPrintable(face));
+        }
+
+        const auto texts = [&form] {
+            QStringList shown{form.Fonts->windowTitle()};
+            for (const QLabel *label : form.Fonts->findChildren<QLabel *>())
+                shown << label->text();
+            return shown;
+        };
+        QVERIFY(texts().contains("Select Font") && texts().contains("&Font"));
+        form.Image1Click(form.Image2);
+        languageChanged(form.Fonts);
+        const QString title = QCoreApplication::translate("QFontDialog", "Select Font");
+        const QString label = QCoreApplication::translate("QFontDialog", "&Font");
+        if (title == QLatin1String("Select Font"))
+            QSKIP("Qt's Finnish translation is not installed (qt6-translations-l10n)");
+        QVERIFY2(texts().contains(title) && texts().contains(label), qPrintable(texts().join('|')));
+        form.Image1Click(form.Image1);
+        languageChanged(form.Fonts);
+        QVERIFY(texts().contains("Select Font") && texts().contains("&Font"));
     }
 
     // A code in another case is no code: the design frame and dictionary language stay, and the

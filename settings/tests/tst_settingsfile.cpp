@@ -1,10 +1,13 @@
 // The shared settings file as the settings dialog reads and writes it.
 #include "SettingsFixture.h"
+#include "TIniFile.h"
 #include "TParamTreeview.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +85,9 @@ private slots:
         QTest::newRow("Length 5") << "[Words]\r\nLength=5\r\n"
                                   << "G3"
                                   << "Lihtsad (kuni 4 tähte)" << QStringList{"Words/Length=4"};
+        QTest::newRow("Length 99") << "[Words]\r\nLength=99\r\n"
+                                   << "G3"
+                                   << "Rasked (kõik sõnad)" << QStringList{"Words/Length=99"};
         QTest::newRow("Length 7") << "[Translations]\r\nLength=7\r\n"
                                   << "L2"
                                   << "Keskmised (kuni 7 tähte)" << QStringList{"Translations/Length=7"};
@@ -170,18 +176,66 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // A value that is no number stops the save at its key: the keys before it stay written, the
-    // error is shown and the dialog stays open.
-    void conversionErrorStopsTheSave()
+    // A value that is no number stops the save before anything is written: the file stays as it
+    // was, the error is shown and the dialog stays open.
+    void conversionErrorWritesNothing_data()
     {
-        SettingsFixture f;
+        QTest::addColumn<QString>("href");
+        QTest::newRow("M6, the first number") << "M6";
+        QTest::newRow("M66") << "M66";
+        QTest::newRow("G2, the last number") << "G2";
+    }
+
+    void conversionErrorWritesNothing()
+    {
+        QFETCH(QString, href);
+        SettingsFixture f("[Words]\r\nSound=2\r\n");
         Options2::TMainForm &form = f.Open();
-        f.commit("M6", "");
-        QCOMPARE(f.param("M6"), QStringLiteral("?"));
+        form.Tree->SetParameter("G1", "Pikalt (kaa, ell, emm)"); // a change that must not reach the file
+        f.commit(href.toLatin1().constData(), "");
+        QCOMPARE(f.param(href.toLatin1().constData()), QStringLiteral("?"));
         form.BOK->click();
-        QCOMPARE(f.lines(), QStringList({"[Words]", "Sound=1"}));
+        QCOMPARE(f.lines(), QStringList({"[Words]", "Sound=2"}));
         QCOMPARE(f.messages, QStringList(2, "'?' is not a valid integer value"));
         QVERIFY(form.isVisible());
+    }
+
+    // "OK" killed at any moment of its save leaves the file whole, with every old value or every
+    // new one: the child is killed right after the checks (before the write) or right after the
+    // first replace of the file.
+    void killedSaveLeavesFileWhole_data()
+    {
+        QTest::addColumn<bool>("afterWrite");
+        QTest::newRow("between the checks and the write") << false;
+        QTest::newRow("after the first write") << true;
+    }
+
+    void killedSaveLeavesFileWhole()
+    {
+        QFETCH(bool, afterWrite);
+        SettingsFixture f("[Words]\r\nSound=2\r\nHint=20\r\n[MathCal]\r\nTehted=3\r\n");
+        Options2::TMainForm &form = f.Open();
+        form.Tree->ClickParameter("M4");
+        f.commit("G2", "30");
+        const QStringList before = f.lines();
+
+        const pid_t child = fork();
+        if (child == 0) {
+            TIniFile::SetWriteHook([afterWrite](const std::string &, bool done) {
+                if (done == afterWrite)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            form.BOKClick(form.BOK);
+            ::_exit(3); // the hook was never reached
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save ran past the kill");
+        const QStringList left = f.lines();
+
+        form.BOK->click();
+        QCOMPARE(left, afterWrite ? f.lines() : before);
+        QCOMPARE(valueIn(f.lines(), "MathCal", "Tehted"), QStringLiteral("7"));
     }
 
     void readOnlyFile()

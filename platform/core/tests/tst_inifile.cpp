@@ -258,18 +258,31 @@ void TestIniFile::writeLayout()
     QFETCH(QByteArray, initial);
     QFETCH(QByteArrayList, writes);
     QFETCH(QByteArray, expected);
-    if (!initial.isNull())
+    if (!initial.isNull()) {
         put(initial);
+        put(initial, "batch.ini");
+    }
     TIniFile ini(path());
+    std::vector<TIniFile::Value> batch;
     for (const QByteArray &write : writes) {
         const int slash = write.indexOf('/');
         const int equals = write.indexOf('=');
-        ini.WriteString(write.left(slash).toStdString(),
-                        write.mid(slash + 1, equals - slash - 1).toStdString(),
-                        write.mid(equals + 1).toStdString());
+        batch.push_back({write.left(slash).toStdString(),
+                         write.mid(slash + 1, equals - slash - 1).toStdString(),
+                         write.mid(equals + 1).toStdString()});
+        ini.WriteString(batch.back().section, batch.back().key, batch.back().value);
     }
     QCOMPARE(get(), expected);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"t.ini"}); // no temporary left
+
+    // The same writes at once: the same bytes, with a single replace of the file.
+    int replaced = 0;
+    TIniFile::SetWriteHook([&](const std::string &, bool done) { replaced += done; });
+    TIniFile(path("batch.ini")).WriteValues(batch);
+    TIniFile::SetWriteHook(nullptr);
+    QCOMPARE(get("batch.ini"), expected);
+    QCOMPARE(replaced, 1);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
+             QStringList({"batch.ini", "t.ini"})); // no temporary left
 }
 
 void TestIniFile::writeThenRead()

@@ -3,6 +3,7 @@
 #include "TParamTreeview.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -138,7 +139,7 @@ private slots:
         QCOMPARE(f.changes.size(), 1);
     }
 
-    // Tab to the tree, arrows to the value, Enter opens the editor, arrows count, Enter commits;
+    // Tab to the tree, arrows to the value, Space opens the editor, arrows count, Enter commits;
     // an emptied editor commits "?"; Escape cancels; leaving commits.
     void spinByKeyboard()
     {
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(f.tree->FocusedParameter(), QStringLiteral("MN"));
         QTest::keyClick(f.tree, Qt::Key_Down);
         QCOMPARE(f.tree->FocusedParameter(), QStringLiteral("SP"));
-        QTest::keyClick(f.tree, Qt::Key_Return);
+        QTest::keyClick(f.tree, Qt::Key_Space);
         QVERIFY(f.tree->Editor());
         QTest::keyClick(f.tree->Editor(), Qt::Key_Up);
         QTest::keyClick(f.tree->Editor(), Qt::Key_Up);
@@ -164,7 +165,7 @@ private slots:
         QTest::keyClick(f.tree->Editor(), Qt::Key_Return);
         QCOMPARE(f.tree->GetParameter("SP"), QStringLiteral("?"));
 
-        QTest::keyClick(f.tree, Qt::Key_Return);
+        QTest::keyClick(f.tree, Qt::Key_Space);
         QTest::keyClicks(f.tree->Editor(), "7x-");
         QCOMPARE(f.tree->Editor()->Text(), QStringLiteral("7-")); // letters are not taken
         QTest::keyClick(f.tree->Editor(), Qt::Key_Escape);
@@ -177,6 +178,67 @@ private slots:
         QVERIFY(!f.tree->Editor());
         QCOMPARE(f.tree->GetParameter("SP"), QStringLiteral("42"));
         QCOMPARE(f.changes.size(), 3);
+    }
+
+    // Enter in the tree is the window's: its default button is pressed and the value the arrows
+    // reached stays as it is. The arrows reach every value, in order.
+    void enterPressesDefaultButton()
+    {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        auto *tree = new TParamTreeview(&dialog);
+        layout->addWidget(tree);
+        layout->addWidget(ok);
+        tree->AddChild(nullptr, R"(<A href="MN" Class="MENU">One</A> <A href="SP" Class="SPIN">10</A>)");
+        tree->AddChild(nullptr, R"(<A href="TG" Class="TOGGLE" props="Yes|No">Yes</A> <A href="CL">c</A>)");
+        int pressed = 0;
+        connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->ParameterRect("TG").center());
+        QCOMPARE(tree->GetParameter("TG"), QStringLiteral("No"));
+        QVERIFY(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(tree->GetParameter("TG"), QStringLiteral("No"));
+        QTest::keyClick(tree, Qt::Key_Space);
+        QCOMPARE(tree->GetParameter("TG"), QStringLiteral("Yes"));
+
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(tree, Qt::Key_Up);
+        QStringList reached{tree->FocusedParameter()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(tree, Qt::Key_Down);
+            reached.append(tree->FocusedParameter());
+        }
+        QCOMPARE(reached, QStringList({"MN", "SP", "TG", "CL"}));
+        QCOMPARE(pressed, 1);
+    }
+
+    // The arrows count up to the limits of the type and no further.
+    void spinStopsAtLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("up to the top") << "2147483646" << int(Qt::Key_Up) << "2147483647";
+        QTest::newRow("up at the top") << "2147483647" << int(Qt::Key_Up) << "2147483647";
+        QTest::newRow("down at the bottom") << "-2147483648" << int(Qt::Key_Down) << "-2147483648";
+        QTest::newRow("page up near the top") << "2147483640" << int(Qt::Key_PageUp) << "2147483647";
+    }
+
+    void spinStopsAtLimits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        QFETCH(QString, result);
+        ParamSpinEdit editor(nullptr);
+        editor.SetText(text);
+        QTest::keyClick(&editor, Qt::Key(key));
+        QCOMPARE(editor.Text(), result);
     }
 
     // The same value committed again runs no handler.

@@ -4,12 +4,14 @@
 // leave NumLock changed and temporary files behind. The signal handler only writes to a pipe;
 // the handler given here runs on the GUI thread, from the message loop. A signal the program
 // was started with ignored (nohup) stays ignored.
+#include "SystemExport.h"
+
 #include <QObject>
 #include <functional>
 
 class QSocketNotifier;
 
-class TerminationSignals : public QObject
+class TUVILA_SYSTEM_EXPORT TerminationSignals : public QObject
 {
 public:
     explicit TerminationSignals(std::function<void()> onSignal);
