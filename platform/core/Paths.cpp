@@ -8,7 +8,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -115,6 +118,23 @@ bool hasWriteBit(const QFileInfo &info)
     return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
+bool writable(const QFileInfo &info)
+{
+    return info.isWritable() && hasWriteBit(info);
+}
+
+bool writeAll(int fd, const std::string &bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 // The write bits are checked as well as access rights, so that a read-only file or folder is
@@ -122,11 +142,11 @@ bool hasWriteBit(const QFileInfo &info)
 bool MayWrite(const QString &fileName)
 {
     const QFileInfo file(fileName);
-    if (file.exists() && (!file.isWritable() || !hasWriteBit(file)))
+    if (file.exists() && !writable(file))
         return false;
     const QFileInfo folder(
         QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
-    return folder.isDir() && folder.isWritable() && hasWriteBit(folder);
+    return folder.isDir() && writable(folder);
 }
 
 bool SaveWholeFile(const QString &fileName, const std::string &bytes)
@@ -136,4 +156,25 @@ bool SaveWholeFile(const QString &fileName, const std::string &bytes)
         return false;
     const auto size = static_cast<qint64>(bytes.size());
     return file.write(bytes.data(), size) == size && file.commit(); // uncommitted: discarded
+}
+
+// Room for a longer text is taken first, so a full disk fails before a byte of the old text is
+// overwritten.
+bool RewriteInPlace(const QString &fileName, const std::string &bytes)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || !writable(info))
+        return false;
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat old;
+    const auto size = static_cast<off_t>(bytes.size());
+    bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
+    if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
+        ok = false;
+        (void)::ftruncate(fd, old.st_size);
+    }
+    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }

@@ -21,3 +21,8 @@ TUVILA_CORE_EXPORT bool MayWrite(const QString &fileName);
 // name, so readers never see half of it and a failed write leaves the old file whole. False when
 // the file could not be written; MayWrite is the caller's to ask.
 TUVILA_CORE_EXPORT bool SaveWholeFile(const QString &fileName, const std::string &bytes);
+// For a folder that takes no new file beside the old one: the file itself is rewritten, as one
+// write from its start, then cut to the new length and flushed to the disk. Not atomic: a crash
+// during the write can leave a mix of old and new. False for a file that MayWrite would refuse
+// for its own rights, or that is no regular file, and when the write fails.
+TUVILA_CORE_EXPORT bool RewriteInPlace(const QString &fileName, const std::string &bytes);

@@ -8,16 +8,11 @@
 #include <QAbstractTableModel>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,45 +27,6 @@ std::string shownPath(const std::string &path)
 QByteArray digest(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-bool hasWriteBit(const QFileInfo &info)
-{
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-bool writeAll(int fd, const std::string &bytes)
-{
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno != EINTR)
-            return false;
-        if (n > 0)
-            done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// For a folder that takes no new file beside the old one: the file itself is rewritten, as one
-// write from its start, then cut to the new length and flushed to the disk. Room for a longer
-// text is taken first, so a full disk fails before a byte of the old text is overwritten.
-bool writeInPlace(const QString &name, const std::string &bytes)
-{
-    const QFileInfo info(name);
-    if (!info.isFile() || !info.isWritable() || !hasWriteBit(info))
-        return false;
-    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat old;
-    const auto size = static_cast<off_t>(bytes.size());
-    bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
-    if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
-        ok = false;
-        (void)::ftruncate(fd, old.st_size);
-    }
-    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 } // namespace
@@ -275,7 +231,7 @@ QByteArray TAdvStringGrid::FileDigest(const std::string &path)
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
     const QString name = QtFileName(path);
-    const bool saved = MayWrite(name) ? SaveWholeFile(name, CSVText()) : writeInPlace(name, CSVText());
+    const bool saved = MayWrite(name) ? SaveWholeFile(name, CSVText()) : RewriteInPlace(name, CSVText());
     if (!saved)
         throw Exception("Cannot Create file " + shownPath(path));
 }
