@@ -24,3 +24,21 @@ function(tuvila_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUVILA_BIN_DIR=${TUVILA_BIN_DIR}"
         TIMEOUT 300)
 endfunction()
+
+# A Qt Test program that starts a built program of the program folder on a display of its own
+# (xvfb-run); left out, with a message, where xvfb-run is missing.
+function(tuvila_add_program_x11_test name timeout source)
+    add_executable(${name} ${source})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+        INSTALL_RPATH "$ORIGIN/../bin")
+    target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
+    find_program(XVFB_RUN xvfb-run)
+    if(XVFB_RUN)
+        add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=xcb;TUVILA_BIN_DIR=${TUVILA_BIN_DIR}" TIMEOUT ${timeout})
+    else()
+        message(STATUS "xvfb-run not found: ${name} is left out")
+    endif()
+endfunction()
