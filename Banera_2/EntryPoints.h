@@ -7,3 +7,4 @@ GAMEPLUGIN_EXPORT QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *c
                                          std::string programFolder);
 GAMEPLUGIN_EXPORT void _Startup(TAgentCharacter *character);
 GAMEPLUGIN_EXPORT void _ClosePackForm();
+GAMEPLUGIN_CHECK_ENTRY_POINTS();

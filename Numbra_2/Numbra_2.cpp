@@ -48,10 +48,12 @@ bool FillButton(char *agentName, char *hint, char *intro, TBitmap *glyph)
                  HintBufferSize - 1);
     CopyToBuffer(agentName, AgentNameBufferSize, AgentName, MaxCharacterNameLength);
 
-    const QImage picture(QStringLiteral(":/Numbra_2/glyph.png"));
-    if (picture.isNull())
-        throw Exception("Numbra_2: the button picture GLYPH is missing");
-    *glyph = QPixmap::fromImage(picture);
+    if (glyph) {
+        const QImage picture(QStringLiteral(":/Numbra_2/glyph.png"));
+        if (picture.isNull())
+            throw Exception("Numbra_2: the button picture GLYPH is missing");
+        *glyph = QPixmap::fromImage(picture);
+    }
     return true;
 }
 
@@ -124,3 +126,5 @@ GAMEPLUGIN_EXPORT void _ClosePackForm()
 {
     Calcform::ClosePackForm();
 }
+
+GAMEPLUGIN_CHECK_ENTRY_POINTS();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 class TAgentCharacter;
 
@@ -74,3 +75,11 @@ using ClosePackFormFn = void (*)();
 }
 
 #define GAMEPLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The shell reaches the entry points by name only; a plug-in, or a test linking one, places this
+// after its declarations so that a signature drifting from the types above fails the build.
+#define GAMEPLUGIN_CHECK_ENTRY_POINTS()                                                                      \
+    static_assert(std::is_same_v<decltype(&_FillButton), FillButtonFn>, "_FillButton");                      \
+    static_assert(std::is_same_v<decltype(&_OpenPackForm), OpenPackFormFn>, "_OpenPackForm");                \
+    static_assert(std::is_same_v<decltype(&_Startup), StartupFn>, "_Startup");                               \
+    static_assert(std::is_same_v<decltype(&_ClosePackForm), ClosePackFormFn>, "_ClosePackForm")

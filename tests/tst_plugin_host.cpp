@@ -100,6 +100,20 @@ void QueueKey(QWindow *window)
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
 }
 
+// Counts the key presses that reach the object it watches.
+class KeyCounter : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        presses += event->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
 int StatusOf(const QSignalSpy &completions, int requestId)
 {
     for (const QList<QVariant> &completion : completions)
@@ -428,17 +442,21 @@ void TestPluginHost::clickShutsOutASecondClick()
 void TestPluginHost::inputQueuedDuringAClickIsDropped_data()
 {
     QTest::addColumn<QString>("input");
-    QTest::newRow("second click of a double click") << "game button";
-    QTest::newRow("click on the close button") << "close button";
-    QTest::newRow("key press") << "key";
+    QTest::addColumn<int>("gameKeys");
+    QTest::newRow("second click of a double click") << "game button" << 0;
+    QTest::newRow("click on the close button") << "close button" << 0;
+    QTest::newRow("key press") << "key" << 0;
+    QTest::newRow("key press into the game just opened") << "game key" << 1;
 }
 
 // Input made while a click runs waits in the queue (the handshake sleeps its second without
-// handling messages) and comes after the click has returned; it is let go by: the game opens
-// once, its introduction plays to the end, and the shell runs on.
+// handling messages) and comes after the click has returned; input for the shell is let go by:
+// the game opens once, its introduction plays to the end, and the shell runs on. A key typed
+// into the game window, once it is open, reaches the game.
 void TestPluginHost::inputQueuedDuringAClickIsDropped()
 {
     QFETCH(QString, input);
+    QFETCH(int, gameKeys);
     AddPackage("Alpha_2.bpl");
     folder_->AddCharacters();
     Start();
@@ -446,12 +464,23 @@ void TestPluginHost::inputQueuedDuringAClickIsDropped()
     TKvShapedButton *game = form_->GameButtons[1];
     TakeLog();
     speech_->phrases.clear();
-    if (input == "game button")
+    KeyCounter keysOfGame;
+    if (input == "game button") {
         QueueClick(game);
-    else if (input == "close button")
+    } else if (input == "close button") {
         QueueClick(form_->BClose);
-    else
+    } else if (input == "key") {
         QueueKey(form_->windowHandle());
+    } else {
+        // "3. samm" comes just after _OpenPackForm: the game window is there, the click runs on.
+        folder_->Write("tuvilo_2.ini", "[Translations]\r\nTest=4\r\n");
+        SetShowMessageHook([&](const std::string &text) {
+            if (text != "3. samm")
+                return;
+            Main::GameForm->installEventFilter(&keysOfGame);
+            QueueKey(Main::GameForm->windowHandle());
+        });
+    }
 
     form_->ModButtonClick(game);
     QCoreApplication::sendPostedEvents(); // whatever is left acts now
@@ -462,6 +491,7 @@ void TestPluginHost::inputQueuedDuringAClickIsDropped()
     QTRY_VERIFY(Completed(completions, intro));
     QCOMPARE(StatusOf(completions, intro), int(TMSAgent::RequestSucceeded));
     QVERIFY(game->isEnabled() && form_->BClose->isEnabled());
+    QCOMPARE(keysOfGame.presses, gameKeys);
 }
 
 void TestPluginHost::debugMessagesFollowTheLevel_data()

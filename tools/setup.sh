@@ -26,7 +26,17 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    # Say what is missing and why root is needed before a password prompt, or instead of one.
+    echo "setup: packages missing: ${missing[*]}" >&2
+    if ! command -v sudo >/dev/null; then
+      echo "setup: installing them with apt-get needs root, and sudo is not installed;" \
+           "run tools/setup.sh as root or install sudo" >&2
+      exit 1
+    fi
+    echo "setup: installing them with apt-get needs root; asking sudo" >&2
+    sudo_cmd="sudo"
+  fi
   $sudo_cmd apt-get update
   $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -17,6 +17,7 @@ QWidget *_OpenPackForm(IGameHost *hostForm, TAgentCharacter *character, std::str
 void _Startup(TAgentCharacter *character);
 void _ClosePackForm();
 }
+GAMEPLUGIN_CHECK_ENTRY_POINTS();
 
 class TestHost : public QWidget, public IGameHost
 {

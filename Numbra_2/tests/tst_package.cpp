@@ -33,6 +33,9 @@ private slots:
         QCOMPARE(FromAnsi(intro), QStringLiteral("Vaatame, kas sa arvutada oskad."));
         QCOMPARE(glyph.size(), QSize(32, 28));
         QVERIFY(glyph.hasAlphaChannel());
+        // Without a bitmap the texts alone, as the picture games do.
+        QVERIFY(fillButton(agentName, hint, intro, nullptr));
+        QCOMPARE(agentName, "Robby");
         UnloadPackage(package);
     }
 };

@@ -11,8 +11,6 @@ bool audioEnabled_ = true;
 
 namespace AgentTiming {
 
-double Scale() { return scale_; }
-
 void SetScale(double scale) { scale_ = scale > 0 ? scale : 1.0; }
 
 int Scaled(int milliseconds)
@@ -21,8 +19,6 @@ int Scaled(int milliseconds)
         return 0;
     return static_cast<int>(std::lround(milliseconds * scale_));
 }
-
-bool AudioEnabled() { return audioEnabled_; }
 
 void SetAudioEnabled(bool enabled) { audioEnabled_ = enabled; }
 

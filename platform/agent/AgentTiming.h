@@ -3,12 +3,10 @@
 // real sound off; the programs keep the defaults.
 namespace AgentTiming {
 
-double Scale();
 void SetScale(double scale);
 // A duration of the character's own clock in real milliseconds.
 int Scaled(int milliseconds);
 
-bool AudioEnabled();
 void SetAudioEnabled(bool enabled);
 // Enabled and the machine has an audio output (looked up once).
 bool AudioAvailable();

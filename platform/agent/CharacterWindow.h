@@ -20,7 +20,6 @@ public:
     explicit CharacterWindow(std::unique_ptr<FigurePainter> painter);
 
     void SetPose(const Pose &pose);
-    const Pose &CurrentPose() const { return pose_; }
     // Screen rectangle of the figure itself, without the room left for props.
     QRect FigureGeometry() const;
 

@@ -34,8 +34,6 @@ TMSAgent::~TMSAgent()
 
 void TMSAgent::SetTimeScale(double scale) { AgentTiming::SetScale(scale); }
 
-double TMSAgent::TimeScale() { return AgentTiming::Scale(); }
-
 void TMSAgent::SetAudioEnabled(bool enabled) { AgentTiming::SetAudioEnabled(enabled); }
 
 void TMSAgent::SetCharacterFolder(const std::string &folder) { characterFolder_ = folder; }

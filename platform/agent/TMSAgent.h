@@ -53,7 +53,6 @@ public:
 
     // For tests; the programs keep the defaults.
     static void SetTimeScale(double scale); // 1.0: real time
-    static double TimeScale();
     static void SetAudioEnabled(bool enabled);
     static void SetCharacterFolder(const std::string &folder); // "" : AppDir() + "chars/"
     static std::string CharacterFolder();

@@ -154,20 +154,10 @@ void TGIFImage::SetAutoSize(bool autoSize)
         resize(d->pictureSize);
 }
 
-bool TGIFImage::AutoSize() const
-{
-    return d->autoSize;
-}
-
 void TGIFImage::SetCenter(bool center)
 {
     d->center = center;
     update();
-}
-
-bool TGIFImage::Center() const
-{
-    return d->center;
 }
 
 void TGIFImage::SetStretch(bool stretch)

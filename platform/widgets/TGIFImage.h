@@ -29,10 +29,8 @@ public:
     void SetLoop(bool loop);
     bool Loop() const;
     void SetAutoSize(bool autoSize); // the control takes the picture's size
-    bool AutoSize() const;
-    void SetCenter(bool center); // the picture is drawn in the middle of the control
-    bool Center() const;
-    void SetStretch(bool stretch); // the picture fills the control
+    void SetCenter(bool center);     // the picture is drawn in the middle of the control
+    void SetStretch(bool stretch);   // the picture fills the control
     bool Stretch() const;
 
     QSize sizeHint() const override;

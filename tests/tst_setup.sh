@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# tools/setup.sh, copied into a scratch folder laid out like the project with a tiny CMake project:
+# a build/ made with another generator is taken over for Ninja, and a missing package is named,
+# with why root is needed, before sudo is asked or instead of it. A fake dpkg-query on PATH
+# reports the packages; fake sudo and apt-get only record that they were called.
+# Usage: tst_setup.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$1
+scratch=$(mktemp -d) || exit 1
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail()
+{
+    echo "FAIL: $row: $*"
+    echo "--- output of setup.sh:"
+    cat "$scratch/out"
+    echo "---"
+    failures=$((failures + 1))
+}
+
+# The project: tools/setup.sh and a CMake project whose build writes build/built.txt.
+project=$scratch/project
+mkdir -p "$project/tools"
+cp "$source_dir/tools/setup.sh" "$project/tools/"
+cat >"$project/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(scratch LANGUAGES NONE)
+add_custom_command(OUTPUT built.txt COMMAND ${CMAKE_COMMAND} -E touch built.txt)
+add_custom_target(built ALL DEPENDS built.txt)
+EOF
+
+# Fakes. dpkg-query: every package asked about is installed except those in $MISSING_PACKAGES.
+fakes=$scratch/fakes
+mkdir -p "$fakes" "$scratch/log"
+cat >"$fakes/dpkg-query" <<'EOF'
+#!/bin/bash
+for arg; do
+    case $arg in -*) continue ;; esac
+    [[ " ${MISSING_PACKAGES:-} " == *" $arg "* ]] || echo "$arg install ok installed"
+done
+EOF
+for tool in sudo apt-get; do
+    printf '#!/bin/bash\necho "[%s $*]" >&2\necho "%s $*" >>%q\nexit 1\n' \
+        "$tool" "$tool" "$scratch/log/calls" >"$fakes/$tool"
+done
+chmod 755 "$fakes"/*
+
+# A PATH with only what setup.sh needs before installing: no sudo unless a row adds it.
+plain=$scratch/plain
+mkdir -p "$plain"
+for tool in bash env dirname awk grep id; do
+    ln -s "$(command -v "$tool")" "$plain/$tool"
+done
+ln -s "$fakes/dpkg-query" "$fakes/apt-get" "$plain/"
+with_sudo=$scratch/with_sudo
+cp -a "$plain" "$with_sudo"
+ln -s "$fakes/sudo" "$with_sudo/"
+
+# Another user where the test runs as root; the scratch folder is then made readable for it.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod -R a+rX "$scratch" && chmod a+w "$scratch/log"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${as_user[@]}" test -x "$project/tools/setup.sh" 2>/dev/null; then
+        echo "SKIP: the rows of a user who is not root: cannot run setup.sh as uid 65534 here"
+        as_user=(skip)
+    fi
+fi
+
+run_setup() # PATH, missing packages, then the command prefix (another user or none)
+{
+    local path=$1 missing=$2
+    shift 2
+    rm -f "$scratch/log/calls"
+    "$@" /usr/bin/env PATH="$path" MISSING_PACKAGES="$missing" "$project/tools/setup.sh" >"$scratch/out" 2>&1
+    status=$?
+    calls=$(cat "$scratch/log/calls" 2>/dev/null)
+}
+
+row="a build/ configured with Unix Makefiles is configured again for Ninja and built"
+cmake -S "$project" -B "$project/build" -G "Unix Makefiles" >/dev/null || exit 1
+mkdir -p "$project/build/bin" && touch "$project/build/bin/kept"
+run_setup "$fakes:$PATH" ""
+if [ "$status" -ne 0 ]; then
+    fail "status $status"
+elif ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$project/build/CMakeCache.txt"; then
+    fail "the cache does not name Ninja"
+elif [ ! -f "$project/build/built.txt" ] || [ -f "$project/build/Makefile" ]; then
+    fail "not built by Ninja, or the Makefile is still there"
+elif [ ! -f "$project/build/bin/kept" ]; then
+    fail "the program folder's files were removed"
+fi
+
+rows_as_user()
+{
+    row="not root, no sudo: the missing package and how to install it, then a non-zero status"
+    run_setup "$plain" "xdotool" "${as_user[@]}"
+    if [ "$status" -eq 0 ] || [ -n "$calls" ]; then
+        fail "status $status; called: $calls"
+    elif ! grep -q 'missing: xdotool' "$scratch/out" || ! grep -q 'apt-get needs root' "$scratch/out" ||
+        ! grep -q 'as root or install sudo' "$scratch/out" || grep -q 'command not found' "$scratch/out"; then
+        fail "no clear message"
+    fi
+
+    row="not root: the missing package and why root is needed, before sudo asks"
+    run_setup "$with_sudo" "xdotool" "${as_user[@]}"
+    if [ "$calls" != "sudo apt-get update" ]; then
+        fail "called: $calls"
+    elif ! grep -q 'missing: xdotool' "$scratch/out" ||
+        [ "$(grep -n 'apt-get needs root' "$scratch/out" | cut -d: -f1)" -ge \
+            "$(grep -n '^\[sudo' "$scratch/out" | cut -d: -f1)" ]; then
+        fail "sudo asked first, or nothing said"
+    fi
+}
+if [ "${as_user[0]:-}" != skip ]; then
+    rows_as_user
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    row="root: apt-get itself"
+    run_setup "$plain" "xdotool"
+    [ "$calls" = "apt-get update" ] || fail "status $status; called: $calls"
+else
+    echo "SKIP: the root row: the test does not run as root"
+fi
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))
