@@ -207,13 +207,13 @@ void TIniFile::WriteValues(const std::vector<Value> &values)
 {
     const QString fileName = QtFileName(fileName_);
     std::string text;
-    if (!MayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
+    if (QFileInfo::exists(fileName) && !readAll(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
     for (const Value &value : values)
         setValue(text, value);
     if (writeHook)
         writeHook(fileName_, false);
-    if (!SaveWholeFile(fileName, text))
+    if (!SaveFile(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
     if (writeHook)
         writeHook(fileName_, true);

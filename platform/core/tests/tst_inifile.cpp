@@ -307,29 +307,24 @@ void TestIniFile::writeThenRead()
 void TestIniFile::refusedWrite_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("readOnly"); // chmod 0555 on this, relative to the folder
+    QTest::addColumn<QStringList>("readOnly"); // chmod 0555 on these, relative to the folder
 
-    QTest::newRow("read-only file") << "t.ini"
-                                    << "t.ini";
-    QTest::newRow("read-only folder, new file") << "ro/new.ini"
-                                                << "ro";
-    QTest::newRow("read-only folder, existing file") << "ro/t.ini"
-                                                     << "ro";
-    QTest::newRow("missing folder") << "nowhere/t.ini"
-                                    << "";
+    QTest::newRow("read-only file") << "t.ini" << QStringList{"t.ini"};
+    QTest::newRow("read-only folder, new file") << "ro/new.ini" << QStringList{"ro"};
+    QTest::newRow("read-only folder and file") << "ro/t.ini" << QStringList{"ro/t.ini", "ro"};
+    QTest::newRow("missing folder") << "nowhere/t.ini" << QStringList{};
 }
 
 void TestIniFile::refusedWrite()
 {
     QFETCH(QString, file);
-    QFETCH(QString, readOnly);
+    QFETCH(QStringList, readOnly);
     QDir(dir_->path()).mkdir("ro");
     const QByteArray before = "[A]\r\nx=1\r\n";
     put(before, "t.ini");
     put(before, "ro/t.ini");
-    const QByteArray target = QFile::encodeName(dir_->filePath(readOnly));
-    if (!readOnly.isEmpty())
-        QCOMPARE(::chmod(target.constData(), 0555), 0);
+    for (const QString &name : readOnly)
+        QCOMPARE(::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0555), 0);
     const std::string name = QFile::encodeName(dir_->filePath(file)).toStdString();
 
     TIniFile ini(name);
@@ -339,8 +334,8 @@ void TestIniFile::refusedWrite()
     } catch (const EIniFileException &e) {
         QCOMPARE(e.Message(), "Unable to write to " + name);
     }
-    if (!readOnly.isEmpty())
-        ::chmod(target.constData(), 0755);
+    for (const QString &name : readOnly)
+        ::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0755);
     QCOMPARE(QFile::exists(dir_->filePath(file)), file != "ro/new.ini" && file != "nowhere/t.ini");
     if (QFile::exists(dir_->filePath(file)))
         QCOMPARE(get(file.toUtf8().constData()), before);
