@@ -6,7 +6,50 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts how often a file of the folder is put in place whole: made under its name or renamed
+// onto it. Writes into the file itself are not counted.
+class ReplaceCounter
+{
+public:
+    explicit ReplaceCounter(const QString &folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watched_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                                   IN_CREATE | IN_MOVED_TO) >= 0;
+    }
+    ~ReplaceCounter() { ::close(fd_); }
+    ReplaceCounter(const ReplaceCounter &) = delete;
+    ReplaceCounter &operator=(const ReplaceCounter &) = delete;
+
+    bool watching() const { return watched_; }
+
+    // The count for `name` since the start, or since the last call.
+    int replaces(const char *name)
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                count += event->len > 0 && std::strcmp(event->name, name) == 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int fd_;
+    bool watched_ = false;
+};
+
+} // namespace
 
 // Cases are written as files of bytes, exactly as they lie on disk.
 class TestIniFile : public QObject
@@ -275,12 +318,11 @@ void TestIniFile::writeLayout()
     QCOMPARE(get(), expected);
 
     // The same writes at once: the same bytes, with a single replace of the file.
-    int replaced = 0;
-    TIniFile::SetWriteHook([&](const std::string &, bool done) { replaced += done; });
+    ReplaceCounter folder(dir_->path());
+    QVERIFY2(folder.watching(), "inotify cannot watch the test folder");
     TIniFile(path("batch.ini")).WriteValues(batch);
-    TIniFile::SetWriteHook(nullptr);
     QCOMPARE(get("batch.ini"), expected);
-    QCOMPARE(replaced, 1);
+    QCOMPARE(folder.replaces("batch.ini"), 1);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
              QStringList({"batch.ini", "t.ini"})); // no temporary left
 }
