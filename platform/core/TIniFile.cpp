@@ -17,9 +17,11 @@
 
 namespace {
 
+// Trimmed as the class library's Trim does: the space and every control byte. Bytes of the code
+// page's upper half are letters.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v';
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 std::string trimmed(const char *begin, const char *end)

@@ -126,6 +126,9 @@ void TestIniFile::readString_data()
     QTest::newRow("blanks trimmed") << QByteArray("  [ Words ]  \n\t Font  =  Lucida Handwriting \t\n")
                                     << QByteArray("Words") << QByteArray("Font")
                                     << QByteArray("Lucida Handwriting");
+    QTest::newRow("control bytes trimmed")
+        << QByteArray("\f[Words\x1A]\n\x01 Font\v=\x1A\f Arial \x1F\v\r\n") << QByteArray("Words")
+        << QByteArray("Font") << QByteArray("Arial");
     QTest::newRow("double quotes") << QByteArray("[W]\nK=\"  a b  \"\n") << QByteArray("W") << QByteArray("K")
                                    << QByteArray("  a b  ");
     QTest::newRow("single quotes") << QByteArray("[W]\nK='x'\n") << QByteArray("W") << QByteArray("K")
