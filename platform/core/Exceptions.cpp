@@ -22,7 +22,9 @@ void Abort()
 
 namespace {
 
-bool isBlank(char c)
+// Only spaces and tabs may stand before the number; any other control byte, like a blank after
+// it, makes the text no number. Values from the settings file come here trimmed already.
+bool isLeadingBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -44,7 +46,7 @@ int digitValue(char c, int base)
 bool parseInt(const std::string &text, int &result)
 {
     size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isLeadingBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

@@ -178,3 +178,8 @@ bool RewriteInPlace(const QString &fileName, const std::string &bytes)
     ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
+
+bool SaveFile(const QString &fileName, const std::string &bytes)
+{
+    return MayWrite(fileName) ? SaveWholeFile(fileName, bytes) : RewriteInPlace(fileName, bytes);
+}

@@ -26,3 +26,6 @@ TUVILA_CORE_EXPORT bool SaveWholeFile(const QString &fileName, const std::string
 // during the write can leave a mix of old and new. False for a file that MayWrite would refuse
 // for its own rights, or that is no regular file, and when the write fails.
 TUVILA_CORE_EXPORT bool RewriteInPlace(const QString &fileName, const std::string &bytes);
+// Writes the file as safely as its place allows: replaced whole where MayWrite says yes, else
+// rewritten in place, so a writable file in a folder that takes no new file is still saved.
+TUVILA_CORE_EXPORT bool SaveFile(const QString &fileName, const std::string &bytes);

@@ -17,9 +17,11 @@
 
 namespace {
 
+// Trimmed as the class library's Trim does: the space and every control byte. Bytes of the code
+// page's upper half are letters.
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\v';
+    return static_cast<unsigned char>(c) <= ' ';
 }
 
 std::string trimmed(const char *begin, const char *end)
@@ -207,13 +209,13 @@ void TIniFile::WriteValues(const std::vector<Value> &values)
 {
     const QString fileName = QtFileName(fileName_);
     std::string text;
-    if (!MayWrite(fileName) || (QFileInfo::exists(fileName) && !readAll(fileName, text)))
+    if (QFileInfo::exists(fileName) && !readAll(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
     for (const Value &value : values)
         setValue(text, value);
     if (writeHook)
         writeHook(fileName_, false);
-    if (!SaveWholeFile(fileName, text))
+    if (!SaveFile(fileName, text))
         throw EIniFileException("Unable to write to " + fileName_);
     if (writeHook)
         writeHook(fileName_, true);

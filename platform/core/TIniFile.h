@@ -33,10 +33,11 @@ public:
     };
     // The writes of as many WriteString calls, in this order, with one read and one replace of
     // the file: afterwards it holds all of them or, when the write is refused or the program is
-    // killed, none.
+    // killed, none. In a folder that takes no new file a writable file is rewritten in place
+    // instead, as the key-by-key writes always could.
     void WriteValues(const std::vector<Value> &values);
 
-    // For tests: runs with the file's name right before a write replaces the file (done false)
+    // For tests: runs with the file's name right before a write changes the file (done false)
     // and right after (done true). Null removes it.
     static void SetWriteHook(std::function<void(const std::string &fileName, bool done)> hook);
 

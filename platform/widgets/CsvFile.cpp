@@ -32,14 +32,16 @@ int noSpace(unsigned char)
     return 0;
 }
 
-bool isBlank(char c)
+// What CSV readers trim around an unquoted field (libcsv's default: space and tab). A field with
+// one at an end is quoted, so that such a reader keeps it too.
+bool trimmedByReaders(char c)
 {
-    return c == ' ' || c == '\t';
+    return c == CSV_SPACE || c == CSV_TAB;
 }
 
 bool needsQuotes(const std::string &field, char delimiter)
 {
-    if (!field.empty() && (isBlank(field.front()) || isBlank(field.back())))
+    if (!field.empty() && (trimmedByReaders(field.front()) || trimmedByReaders(field.back())))
         return true;
     return field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos;
 }

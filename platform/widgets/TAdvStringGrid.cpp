@@ -230,9 +230,7 @@ QByteArray TAdvStringGrid::FileDigest(const std::string &path)
 // in place. A file the user has made read-only is left alone.
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
-    const QString name = QtFileName(path);
-    const bool saved = MayWrite(name) ? SaveWholeFile(name, CSVText()) : RewriteInPlace(name, CSVText());
-    if (!saved)
+    if (!SaveFile(QtFileName(path), CSVText()))
         throw Exception("Cannot Create file " + shownPath(path));
 }
 

@@ -3,10 +3,12 @@
 #include "TIniFile.h"
 #include "TParamTreeview.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +252,50 @@ private slots:
         QVERIFY2(f.messages.at(0).startsWith("Unable to write to"), qPrintable(f.messages.at(0)));
         QCOMPARE(f.lines(), QStringList({"[Words]", "Sound=2"}));
         QVERIFY(form.isVisible());
+    }
+
+    // A program folder that takes no new file: "OK" rewrites a writable settings file in place;
+    // with the file read-only as well, the write error and the file as it was.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("fileReadOnly");
+        QTest::newRow("writable file: saved in place") << false;
+        QTest::newRow("read-only file: error") << true;
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(bool, fileReadOnly);
+        SettingsFixture f("[Words]\r\nSound=2\r\n[MathCal]\r\nTehted=3\r\n");
+        Options2::TMainForm &form = f.Open();
+        form.Tree->ClickParameter("M4");
+        const QByteArray folder = QFile::encodeName(f.path(""));
+        const QByteArray ini = QFile::encodeName(f.path("tuvilo_2.ini"));
+        const QStringList before = f.lines();
+        const QStringList entries = QDir(f.path("")).entryList(QDir::Files | QDir::Hidden);
+        struct stat old;
+        QCOMPARE(::stat(ini.constData(), &old), 0);
+        if (fileReadOnly)
+            QCOMPARE(::chmod(ini.constData(), 0444), 0);
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+
+        form.BOK->click();
+        ::chmod(folder.constData(), 0755);
+        ::chmod(ini.constData(), 0644);
+        struct stat now;
+        QCOMPARE(::stat(ini.constData(), &now), 0);
+        QCOMPARE(now.st_ino, old.st_ino);
+        QCOMPARE(QDir(f.path("")).entryList(QDir::Files | QDir::Hidden), entries);
+        if (fileReadOnly) {
+            QCOMPARE(f.messages, QStringList{"Unable to write to " + f.path("tuvilo_2.ini")});
+            QCOMPARE(f.lines(), before);
+            QVERIFY(form.isVisible());
+        } else {
+            QCOMPARE(f.messages, QStringList());
+            QCOMPARE(valueIn(f.lines(), "MathCal", "Tehted"), QStringLiteral("7"));
+            QCOMPARE(valueIn(f.lines(), "Words", "Sound"), QStringLiteral("2"));
+            QVERIFY(!form.isVisible());
+        }
     }
 };
 

@@ -11,9 +11,13 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <dlfcn.h>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 class TestCoreUtils : public QObject
 {
@@ -33,6 +37,8 @@ private slots:
     void resolvePath_data();
     void resolvePath();
     void fileNameParts();
+    void rewriteInPlaceOnFullDisk_data();
+    void rewriteInPlaceOnFullDisk();
 
     void loadPackageRefusesNonLibrary();
     void loadLibraryAndExports();
@@ -216,6 +222,40 @@ void TestCoreUtils::fileNameParts()
     QCOMPARE(ExtractFileName("/opt/tuvila/Zoopa_2.bpl"), std::string("Zoopa_2.bpl"));
     QCOMPARE(ExtractFileName("plain"), std::string("plain"));
     QCOMPARE(ExtractFileName("dir/"), std::string());
+}
+
+void TestCoreUtils::rewriteInPlaceOnFullDisk_data()
+{
+    QTest::addColumn<int>("room"); // bytes the file may grow by
+    QTest::newRow("just above the old size") << 1;
+    QTest::newRow("one byte short of the new size") << 9999;
+}
+
+// A longer text that does not fit leaves the old one whole, and the rewrite says it failed. The
+// file size limit stands for a full disk, in a child so that the limit ends with it.
+void TestCoreUtils::rewriteInPlaceOnFullDisk()
+{
+    QFETCH(int, room);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("d.csv");
+    const QByteArray old(10000, 'o');
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t size = old.size() + room;
+        const rlimit limit{size, size};
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : RewriteInPlace(name, std::string(20000, 'n')));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == old, "the old text was overwritten in part");
+    QCOMPARE(WEXITSTATUS(status), 0); // reported as failed
 }
 
 void TestCoreUtils::loadPackageRefusesNonLibrary()

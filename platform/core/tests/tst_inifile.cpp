@@ -6,7 +6,50 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts how often a file of the folder is put in place whole: made under its name or renamed
+// onto it. Writes into the file itself are not counted.
+class ReplaceCounter
+{
+public:
+    explicit ReplaceCounter(const QString &folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        watched_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                                   IN_CREATE | IN_MOVED_TO) >= 0;
+    }
+    ~ReplaceCounter() { ::close(fd_); }
+    ReplaceCounter(const ReplaceCounter &) = delete;
+    ReplaceCounter &operator=(const ReplaceCounter &) = delete;
+
+    bool watching() const { return watched_; }
+
+    // The count for `name` since the start, or since the last call.
+    int replaces(const char *name)
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                count += event->len > 0 && std::strcmp(event->name, name) == 0;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    int fd_;
+    bool watched_ = false;
+};
+
+} // namespace
 
 // Cases are written as files of bytes, exactly as they lie on disk.
 class TestIniFile : public QObject
@@ -83,6 +126,9 @@ void TestIniFile::readString_data()
     QTest::newRow("blanks trimmed") << QByteArray("  [ Words ]  \n\t Font  =  Lucida Handwriting \t\n")
                                     << QByteArray("Words") << QByteArray("Font")
                                     << QByteArray("Lucida Handwriting");
+    QTest::newRow("control bytes trimmed")
+        << QByteArray("\f[Words\x1A]\n\x01 Font\v=\x1A\f Arial \x1F\v\r\n") << QByteArray("Words")
+        << QByteArray("Font") << QByteArray("Arial");
     QTest::newRow("double quotes") << QByteArray("[W]\nK=\"  a b  \"\n") << QByteArray("W") << QByteArray("K")
                                    << QByteArray("  a b  ");
     QTest::newRow("single quotes") << QByteArray("[W]\nK='x'\n") << QByteArray("W") << QByteArray("K")
@@ -275,12 +321,11 @@ void TestIniFile::writeLayout()
     QCOMPARE(get(), expected);
 
     // The same writes at once: the same bytes, with a single replace of the file.
-    int replaced = 0;
-    TIniFile::SetWriteHook([&](const std::string &, bool done) { replaced += done; });
+    ReplaceCounter folder(dir_->path());
+    QVERIFY2(folder.watching(), "inotify cannot watch the test folder");
     TIniFile(path("batch.ini")).WriteValues(batch);
-    TIniFile::SetWriteHook(nullptr);
     QCOMPARE(get("batch.ini"), expected);
-    QCOMPARE(replaced, 1);
+    QCOMPARE(folder.replaces("batch.ini"), 1);
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
              QStringList({"batch.ini", "t.ini"})); // no temporary left
 }
@@ -307,29 +352,24 @@ void TestIniFile::writeThenRead()
 void TestIniFile::refusedWrite_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("readOnly"); // chmod 0555 on this, relative to the folder
+    QTest::addColumn<QStringList>("readOnly"); // chmod 0555 on these, relative to the folder
 
-    QTest::newRow("read-only file") << "t.ini"
-                                    << "t.ini";
-    QTest::newRow("read-only folder, new file") << "ro/new.ini"
-                                                << "ro";
-    QTest::newRow("read-only folder, existing file") << "ro/t.ini"
-                                                     << "ro";
-    QTest::newRow("missing folder") << "nowhere/t.ini"
-                                    << "";
+    QTest::newRow("read-only file") << "t.ini" << QStringList{"t.ini"};
+    QTest::newRow("read-only folder, new file") << "ro/new.ini" << QStringList{"ro"};
+    QTest::newRow("read-only folder and file") << "ro/t.ini" << QStringList{"ro/t.ini", "ro"};
+    QTest::newRow("missing folder") << "nowhere/t.ini" << QStringList{};
 }
 
 void TestIniFile::refusedWrite()
 {
     QFETCH(QString, file);
-    QFETCH(QString, readOnly);
+    QFETCH(QStringList, readOnly);
     QDir(dir_->path()).mkdir("ro");
     const QByteArray before = "[A]\r\nx=1\r\n";
     put(before, "t.ini");
     put(before, "ro/t.ini");
-    const QByteArray target = QFile::encodeName(dir_->filePath(readOnly));
-    if (!readOnly.isEmpty())
-        QCOMPARE(::chmod(target.constData(), 0555), 0);
+    for (const QString &name : readOnly)
+        QCOMPARE(::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0555), 0);
     const std::string name = QFile::encodeName(dir_->filePath(file)).toStdString();
 
     TIniFile ini(name);
@@ -339,8 +379,8 @@ void TestIniFile::refusedWrite()
     } catch (const EIniFileException &e) {
         QCOMPARE(e.Message(), "Unable to write to " + name);
     }
-    if (!readOnly.isEmpty())
-        ::chmod(target.constData(), 0755);
+    for (const QString &name : readOnly)
+        ::chmod(QFile::encodeName(dir_->filePath(name)).constData(), 0755);
     QCOMPARE(QFile::exists(dir_->filePath(file)), file != "ro/new.ini" && file != "nowhere/t.ini");
     if (QFile::exists(dir_->filePath(file)))
         QCOMPARE(get(file.toUtf8().constData()), before);
