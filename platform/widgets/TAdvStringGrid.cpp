@@ -230,8 +230,13 @@ QByteArray TAdvStringGrid::FileDigest(const std::string &path)
 // in place. A file the user has made read-only is left alone.
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
+    SaveCSVText(path, CSVText());
+}
+
+void TAdvStringGrid::SaveCSVText(const std::string &path, const std::string &text)
+{
     const QString name = QtFileName(path);
-    const bool saved = MayWrite(name) ? SaveWholeFile(name, CSVText()) : RewriteInPlace(name, CSVText());
+    const bool saved = MayWrite(name) ? SaveWholeFile(name, text) : RewriteInPlace(name, text);
     if (!saved)
         throw Exception("Cannot Create file " + shownPath(path));
 }
