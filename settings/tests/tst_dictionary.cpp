@@ -2,6 +2,7 @@
 #include "CodePage.h"
 #include "Dictionary.h"
 #include "ModalAnswer.h"
+#include "ModalWatchdog.h"
 #include "TAdvStringGrid.h"
 #include "TEdit.h"
 #include "TIniFile.h"
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString oldCurrent_;
     QStringList errors_; // texts of the standard error box
+    ModalWatchdog watchdog_;
 };
 
 const QByteArray Sample = "Eesti;Saksa\r\nkoer;Hund\r\nkass;Katze\r\nlehm;Kuh\r\n";
@@ -97,6 +99,7 @@ void TestDictionary::cleanup()
     SetShowMessageHook(nullptr);
     QDir::setCurrent(oldCurrent_);
     dir_.reset();
+    watchdog_.Check();
 }
 
 void TestDictionary::put(const QByteArray &bytes, const QString &name) const

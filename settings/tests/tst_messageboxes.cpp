@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "MessageDlg.h"
 #include "ModalAnswer.h"
+#include "ModalWatchdog.h"
 #include "TIvTextDictionary.h"
 
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ class TestMessageBoxes : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void styles_data();
     void styles();
     void closeBox_data();
@@ -74,6 +76,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString fifo_;
+    ModalWatchdog watchdog_;
 };
 
 void TestMessageBoxes::initTestCase()
@@ -81,6 +84,11 @@ void TestMessageBoxes::initTestCase()
     QVERIFY(dir_.isValid());
     fifo_ = dir_.filePath("picture.png");
     QCOMPARE(mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+}
+
+void TestMessageBoxes::cleanup()
+{
+    watchdog_.Check();
 }
 
 void TestMessageBoxes::styles_data()
