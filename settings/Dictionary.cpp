@@ -454,7 +454,8 @@ bool TFDict::FormClose()
         return true;
     for (int row = 0; row < Grid->RowCount(); ++row)
         Grid2->SetCells(0, row, Grid->Cells(0, row));
-    if (Grid2->CSVText() == readText_)
+    const std::string text = Grid2->CSVText();
+    if (text == readText_)
         return true;
     const std::string path = DictPath();
     if (TAdvStringGrid::FileDigest(path) != readDigest_) {
@@ -467,6 +468,6 @@ bool TFDict::FormClose()
             return false;
         }
     }
-    Grid2->SaveToCSV(path);
+    TAdvStringGrid::SaveCSVText(path, text);
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The message box of both programs. Its text is plain text, never markup (texts quote values from
 // files), and it wraps at blanks and, inside a word too long for a line, anywhere, so that every
-// character shows. text() and icon() are those of QMessageBox.
+// character shows. A text taller than the screen scrolls, the box's buttons staying on the screen.
+// text() and icon() are those of QMessageBox.
 #include "CoreExport.h"
 #include <QMessageBox>
 
@@ -11,10 +12,14 @@ public:
     PlainMessageBox(Icon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void placeText();
+    class TextArea;
 
-    QWidget *shownText_;
+    void placeText();
+    void fitScreen();
+
+    TextArea *shownText_;
 };

@@ -230,7 +230,12 @@ QByteArray TAdvStringGrid::FileDigest(const std::string &path)
 // in place. A file the user has made read-only is left alone.
 void TAdvStringGrid::SaveToCSV(const std::string &path) const
 {
-    if (!SaveFile(QtFileName(path), CSVText()))
+    SaveCSVText(path, CSVText());
+}
+
+void TAdvStringGrid::SaveCSVText(const std::string &path, const std::string &text)
+{
+    if (!SaveFile(QtFileName(path), text))
         throw Exception("Cannot Create file " + shownPath(path));
 }
 

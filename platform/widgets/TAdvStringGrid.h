@@ -31,6 +31,8 @@ public:
     void SaveToCSV(const std::string &path) const;
     // What SaveToCSV writes.
     std::string CSVText() const;
+    // Writes a text made by CSVText as SaveToCSV does, for a caller that already holds it.
+    static void SaveCSVText(const std::string &path, const std::string &text);
     // Tells whether a file still holds what LoadFromCSV read: a digest of the bytes the last
     // load read, and one of the file's bytes now (empty when it cannot be read).
     const QByteArray &LoadedDigest() const { return loadedDigest_; }

@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 // Refuses input with a character that the page has no byte for. The replacement character stands
@@ -30,6 +32,9 @@ private:
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new CodePageValidator(page_, this));
+    // A cell may hold a word of any length; the line edit's own limit would cut it unseen, both
+    // what the program fills in and what the user pastes.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 TEdit::~TEdit() = default;

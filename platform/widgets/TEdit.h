@@ -1,6 +1,7 @@
 #pragma once
 // A one-line edit box over 8-bit text: it shows its bytes in its code page and takes only the
-// characters that code page can hold, so what is typed is what gets stored.
+// characters that code page can hold, so what is typed is what gets stored. It takes text of any
+// length.
 #include "CodePage.h"
 #include "WidgetsExport.h"
 

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -26,11 +29,19 @@ public:
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
-    // The label that shows the text takes it as plain text, not as markup.
+    // The label that shows the text takes it as plain text, not as markup; so does the box's own
+    // label, which keeps the text unseen.
     bool plainText = false;
-    // The text shows whole: its label lies inside the box and is tall enough for the text wrapped
-    // wherever a line is full.
+    bool ownLabelPlain = false;
+    // The text shows whole: its label is tall enough for the text wrapped wherever a line is
+    // full, and all of it is in view.
     bool textWhole = false;
+    // The label holds the whole wrapped text in a scroll area whose bar reaches its end.
+    bool textScrolls = false;
+    // On the screen: the box with its frame, its buttons, and the screen's available area.
+    QRect frame;
+    QList<QRect> buttonAreas;
+    QRect screenArea;
 
 private:
     void start()
@@ -50,8 +61,15 @@ private:
         if (const QLabel *label = textLabel(*box)) {
             plainText = label->textFormat() == Qt::PlainText ||
                         (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
-            textWhole = showsWhole(*box, *label);
+            textWhole =
+                holdsText(*label) && QRegion(label->rect()).subtracted(label->visibleRegion()).isEmpty();
+            textScrolls = holdsText(*label) && scrollsToEnd(*label);
         }
+        if (const auto *own = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            ownLabelPlain = own->textFormat() == Qt::PlainText;
+        frame = box->frameGeometry();
+        if (const QScreen *screen = box->screen())
+            screenArea = screen->availableGeometry();
         QList<QPushButton *> shown = box->findChildren<QPushButton *>();
         std::sort(shown.begin(), shown.end(), [](QPushButton *a, QPushButton *b) {
             return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
@@ -60,6 +78,7 @@ private:
         for (QPushButton *button : shown) {
             const QString caption = button->text().remove('&');
             buttons << caption;
+            buttonAreas << QRect(button->mapToGlobal(QPoint()), button->size());
             if (caption == caption_)
                 chosen = button;
         }
@@ -96,13 +115,22 @@ private:
         return nullptr;
     }
 
-    static bool showsWhole(const QMessageBox &box, const QLabel &label)
+    static bool holdsText(const QLabel &label)
     {
         const QRect area = label.contentsRect();
         const QRect needed = label.fontMetrics().boundingRect(QRect(0, 0, area.width(), INT_MAX),
                                                               Qt::TextWrapAnywhere, label.text());
-        return box.rect().contains(label.geometry()) && needed.height() <= area.height() &&
-               needed.width() <= area.width();
+        return needed.height() <= area.height() && needed.width() <= area.width();
+    }
+
+    static bool scrollsToEnd(const QLabel &label)
+    {
+        const QWidget *viewport = label.parentWidget();
+        const auto *area = viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
+        if (!area || area->widget() != &label)
+            return false;
+        const QScrollBar *bar = area->verticalScrollBar();
+        return bar->isVisible() && bar->maximum() == label.height() - viewport->height();
     }
 
     QString caption_;

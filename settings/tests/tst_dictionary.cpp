@@ -2,10 +2,12 @@
 #include "CodePage.h"
 #include "Dictionary.h"
 #include "ModalAnswer.h"
+#include "ModalWatchdog.h"
 #include "TAdvStringGrid.h"
 #include "TEdit.h"
 #include "TIniFile.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -69,12 +71,14 @@ private:
     static QByteArray pairs(int count);
     static void clickRow(TAdvStringGrid *grid, int row);
     static void type(TEdit *edit, const QString &text);
+    static void enter(TEdit *edit, const QString &text); // types a word, pastes a long one
     static QString shown(TAdvStringGrid *grid, int row);
     static QString buttonStates(const TFDict &dict); // "1100": Uus, Kustuta, Salvesta, Katkesta
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString oldCurrent_;
     QStringList errors_; // texts of the standard error box
+    ModalWatchdog watchdog_;
 };
 
 const QByteArray Sample = "Eesti;Saksa\r\nkoer;Hund\r\nkass;Katze\r\nlehm;Kuh\r\n";
@@ -95,6 +99,7 @@ void TestDictionary::cleanup()
     SetShowMessageHook(nullptr);
     QDir::setCurrent(oldCurrent_);
     dir_.reset();
+    watchdog_.Check();
 }
 
 void TestDictionary::put(const QByteArray &bytes, const QString &name) const
@@ -153,6 +158,14 @@ void TestDictionary::type(TEdit *edit, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(edit, &release);
     }
+}
+
+void TestDictionary::enter(TEdit *edit, const QString &text)
+{
+    if (text.size() <= 100)
+        return type(edit, text);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 QString TestDictionary::shown(TAdvStringGrid *grid, int row)
@@ -589,6 +602,17 @@ void TestDictionary::damagedDictionaries_data()
         << "Eesti;Saksa\r\nkoer;Hund" + wide + "\r\nkass;Katze\r\n"
         << ""
         << "Hunde" << false << "Eesti;Saksa\r\nkoer;Hunde" + wide + "\r\nkass;Katze\r\n";
+    // Longer than a line edit takes by default.
+    const QByteArray longWord(40000, 'k');
+    QTest::newRow("a 40,000-character word kept whole beside its edited partner")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv"
+        << "Eesti;Saksa\r\n" + longWord + ";Hund\r\n"
+        << ""
+        << "Hunde" << false << "Eesti;Saksa\r\n" + longWord + ";Hunde\r\n";
+    QTest::newRow("a 40,000-character word pasted whole")
+        << QByteArray("eesti-saksa") << "eesti-saksa.csv" << QByteArray("Eesti;Saksa\r\nkoer;Hund\r\n")
+        << QString(40000, QChar(0xF5)) << "" << false
+        << "Eesti;Saksa\r\n" + QByteArray(40000, '\xF5') + ";Hund\r\n";
     QTest::newRow("a wide title widens no pair")
         << QByteArray("eesti-saksa") << "eesti-saksa.csv"
         << "Eesti;Saksa" + wide + "\r\nkoer;Hund\r\nkass\r\n"
@@ -603,6 +627,9 @@ void TestDictionary::damagedDictionaries_data()
     QTest::newRow("name leaving the folder, no file there")
         << QByteArray("../new") << "../new.csv" << QByteArray() << "kass"
         << "Katze" << true << QByteArray("<missing>");
+    QTest::newRow("name of a subfolder's file by a backslash")
+        << QByteArray("sub\\x") << "sub/x.csv" << outside << "kass"
+        << "Katze" << true << outside;
     QTest::newRow("name of a subfolder's file") << QByteArray("sub/x") << "sub/x.csv" << outside << "kass"
                                                 << "Katze" << true << outside;
     QTest::newRow("empty name") << QByteArray("") << ".csv" << outside << "kass"
@@ -637,7 +664,7 @@ void TestDictionary::damagedDictionaries()
         if (!text.isEmpty()) {
             box->setFocus();
             box->selectAll();
-            type(box, text);
+            enter(box, text);
         }
     }
     dict->BSave->click();

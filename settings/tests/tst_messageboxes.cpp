@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "MessageDlg.h"
 #include "ModalAnswer.h"
+#include "ModalWatchdog.h"
 #include "TIvTextDictionary.h"
 
 #include <QTemporaryDir>
@@ -50,6 +51,19 @@ private:
 
 enum Box { ErrorBox, Message, StandardError };
 
+const std::pair<Box, const char *> everyBox[] = {
+    {ErrorBox, "error box"}, {Message, "message"}, {StandardError, "standard error"}};
+
+void showIn(Box box, const std::string &text)
+{
+    if (box == ErrorBox)
+        ShowErrorBox(text);
+    else if (box == Message)
+        ShowMessage(text);
+    else
+        ShowException(Exception(text));
+}
+
 } // namespace
 
 class TestMessageBoxes : public QObject
@@ -58,6 +72,7 @@ class TestMessageBoxes : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void styles_data();
     void styles();
     void closeBox_data();
@@ -68,12 +83,15 @@ private slots:
     void errorBox();
     void plainTextWhole_data();
     void plainTextWhole();
+    void longTextFitsScreen_data();
+    void longTextFitsScreen();
     void buttonsInInterfaceLanguage_data();
     void buttonsInInterfaceLanguage();
 
 private:
     QTemporaryDir dir_;
     QString fifo_;
+    ModalWatchdog watchdog_;
 };
 
 void TestMessageBoxes::initTestCase()
@@ -81,6 +99,11 @@ void TestMessageBoxes::initTestCase()
     QVERIFY(dir_.isValid());
     fifo_ = dir_.filePath("picture.png");
     QCOMPARE(mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
+}
+
+void TestMessageBoxes::cleanup()
+{
+    watchdog_.Check();
 }
 
 void TestMessageBoxes::styles_data()
@@ -220,8 +243,7 @@ void TestMessageBoxes::plainTextWhole_data()
     const QByteArray picture = "Cannot open file <img src=\"" + QFile::encodeName(fifo_) + "\">.csv";
     const QByteArray bold = "<b>x</b>";
     const QByteArray longWord = "/home/" + QByteArray(293, 'x');
-    for (const auto &[box, name] : {std::pair(ErrorBox, "error box"), std::pair(Message, "message"),
-                                    std::pair(StandardError, "standard error")}) {
+    for (const auto &[box, name] : everyBox) {
         QTest::addRow("%s: picture from a FIFO", name) << int(box) << picture;
         QTest::addRow("%s: bold tags", name) << int(box) << bold;
         QTest::addRow("%s: 299 characters without a blank", name) << int(box) << longWord;
@@ -234,18 +256,50 @@ void TestMessageBoxes::plainTextWhole()
     QFETCH(QByteArray, text);
     FifoWatch fifo(QFile::encodeName(fifo_));
     ModalAnswer user("OK");
-    const std::string shown = text.toStdString();
-    if (box == ErrorBox)
-        ShowErrorBox(shown);
-    else if (box == Message)
-        ShowMessage(shown);
-    else
-        ShowException(Exception(shown));
+    showIn(Box(box), text.toStdString());
     QVERIFY2(user.answered, qPrintable(user.failure));
     QVERIFY2(!fifo.Opened(), "the box read the file its text names");
     QCOMPARE(user.text, QString::fromLatin1(text));
     QVERIFY(user.plainText);
+    QVERIFY(user.ownLabelPlain);
     QVERIFY(user.textWhole);
+}
+
+// A text taller than the screen scrolls inside a box that fits the screen, with every button on
+// it; text() keeps the whole text.
+void TestMessageBoxes::longTextFitsScreen_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QByteArray>("text");
+
+    const QByteArray longName = "Cannot open file /home/" + QByteArray(20000, 'x') + ".csv";
+    QByteArray manyLines;
+    for (int i = 0; i < 200; ++i)
+        manyLines += "rida " + QByteArray::number(i) + '\n';
+    for (const auto &[box, name] : everyBox) {
+        QTest::addRow("%s: a 20,000-character name", name) << int(box) << longName;
+        QTest::addRow("%s: 200 lines", name) << int(box) << manyLines;
+    }
+}
+
+void TestMessageBoxes::longTextFitsScreen()
+{
+    QFETCH(int, box);
+    QFETCH(QByteArray, text);
+    ModalAnswer user("OK");
+    showIn(Box(box), text.toStdString());
+    QVERIFY2(user.answered, qPrintable(user.failure));
+    QCOMPARE(user.text, QString::fromLatin1(text));
+    const auto where = [](const QRect &r) {
+        return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    QVERIFY2(user.screenArea.contains(user.frame),
+             qPrintable(where(user.frame) + " outside the screen's " + where(user.screenArea)));
+    QCOMPARE(user.buttonAreas.size(), 1);
+    for (const QRect &button : user.buttonAreas)
+        QVERIFY2(user.screenArea.contains(button) && user.frame.contains(button),
+                 qPrintable("a button at " + where(button)));
+    QVERIFY(user.textScrolls);
 }
 
 // The buttons follow the interface language through the program's translation file; each still
