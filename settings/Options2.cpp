@@ -439,7 +439,7 @@ void TMainForm::Button1Click(QObject *)
     if (closed_)
         return;
     TFDict dict(this, ProgramFolder());
-    dict.FDictName = ToAnsi(Tree->GetParameter(QStringLiteral("L1")));
+    dict.FDictName = TextParameter("L1");
     dict.ShowModal();
 }
 

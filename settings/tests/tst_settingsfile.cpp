@@ -190,6 +190,14 @@ private slots:
             << "[Words]\r\nFont=Liberation Serif\r\n[Translations]\r\nLanguage=õpik\r\n"
             << "L1"
             << "õpik" << QStringList{"Words/Font=Liberation Serif", "Translations/Language=õpik"};
+        const QChar undefinedA1(0xDCA1), undefined81(0xDC81); // bytes that code page 1257 leaves undefined
+        QTest::newRow("bytes without a character")
+            << "[Words]\r\nFont=Serif" + QString(undefined81) + "\r\n[Translations]\r\nLanguage=sona" +
+                   undefinedA1 + "\r\n"
+            << "L1"
+            << "sona\uFFFD"
+            << QStringList{"Words/Font=Serif" + QString(undefined81),
+                           "Translations/Language=sona" + QString(undefinedA1)};
     }
 
     void loadAndSave()
