@@ -16,11 +16,13 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -470,12 +472,14 @@ private slots:
             return shown;
         };
         QVERIFY(texts().contains("Select Font") && texts().contains("&Font"));
+        QTranslator finnish;
+        if (!finnish.load("qtbase_fi", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Qt's Finnish translation qtbase_fi.qm cannot be loaded (qt6-translations-l10n)");
+        const QString title = finnish.translate("QFontDialog", "Select Font");
+        const QString label = finnish.translate("QFontDialog", "&Font");
+        QVERIFY(!title.isEmpty() && title != "Select Font" && !label.isEmpty());
         form.Image1Click(form.Image2);
         languageChanged(form.Fonts);
-        const QString title = QCoreApplication::translate("QFontDialog", "Select Font");
-        const QString label = QCoreApplication::translate("QFontDialog", "&Font");
-        if (title == QLatin1String("Select Font"))
-            QSKIP("Qt's Finnish translation is not installed (qt6-translations-l10n)");
         QVERIFY2(texts().contains(title) && texts().contains(label), qPrintable(texts().join('|')));
         form.Image1Click(form.Image1);
         languageChanged(form.Fonts);
