@@ -398,13 +398,23 @@ private slots:
         else
             QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {},
                               form.Tree->ParameterRect("M2").center());
-        form.BOKClick(form.BOK); // also called directly
+        // Every handler, also called directly.
+        form.BOKClick(form.BOK);
+        form.BCancelClick(form.BCancel);
         form.Button1Click(form.Button1);
         form.Image1Click(form.Image3);
+        QStringList entries;
+        bool doPopup = true;
+        form.TreeParamPopup(form.Tree, nullptr, "L1", entries, doPopup);
+        QString face = f.param("G4");
+        form.TreeParamClick(form.Tree, form.FontNode(), "G4", face);
+        form.TreeParamChanged(form.Tree, nullptr, "G2", "9", "2");
         QTest::qWait(20);
         QDir::setCurrent(cwd);
 
         QVERIFY2(opened.isEmpty(), qPrintable(opened.join(' ')));
+        QVERIFY(!doPopup);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
         QCOMPARE(f.lines(), saved);
         QCOMPARE(f.param("M2"), QStringLiteral("Ei"));
         QCOMPARE(form.LanguageCode(), std::string("EW"));
