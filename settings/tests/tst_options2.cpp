@@ -423,7 +423,7 @@ private slots:
     }
 
     // "Sõnastik" opens the dictionary that the language pair names, in the program folder: the
-    // file of exactly the name's bytes.
+    // name reaches the editor byte for byte, and the editor reads the file it stands for.
     void dictionaryOfTheLanguagePair_data()
     {
         QTest::addColumn<QString>("pair");
