@@ -332,6 +332,8 @@ int TMainForm::ParameterNumber(const char *href) const
 void TMainForm::TreeParamChanged(QObject *, QTreeWidgetItem *, const QString &href, const QString &oldvalue,
                                  const QString &newvalue)
 {
+    if (closed_)
+        return; // nothing is saved any more, and no message may stand where the window has gone
     if (href == QLatin1String("G2")) {
         const int value = StrToInt(ToAnsi(newvalue));
         if (value < 3 || value > 99)
@@ -439,7 +441,7 @@ void TMainForm::Button1Click(QObject *)
     if (closed_)
         return;
     TFDict dict(this, ProgramFolder());
-    dict.FDictName = ToAnsi(Tree->GetParameter(QStringLiteral("L1")));
+    dict.FDictName = TextParameter("L1");
     dict.ShowModal();
 }
 

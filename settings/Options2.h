@@ -94,10 +94,20 @@ private:
     };
     QHash<QString, CarriedValue> CarryValues() const;
     void RestoreValues(const QHash<QString, CarriedValue> &values);
+    // A text parameter filled from the file's bytes gives those very bytes back while the tree
+    // still shows what they showed as: a byte the code page leaves undefined survives.
+    void SetTextParameter(const char *href, const std::string &bytes);
+    std::string TextParameter(const char *href) const;
 
     std::string FLanguageCode;
     QTreeWidgetItem *FFontNode = nullptr;
     std::unique_ptr<TIniFile> FIniFile;
+    struct FilledText
+    {
+        std::string bytes;
+        QString shown;
+    };
+    QHash<QString, FilledText> filledTexts_;
     std::string programFolder_;
     // Once closed, the dialog takes no more input: a second press queued behind the first finds
     // nothing to act on.

@@ -39,6 +39,20 @@ bool TMainForm::Matches(const QString &value, const char *text) const
     return value == Tr(text);
 }
 
+void TMainForm::SetTextParameter(const char *href, const std::string &bytes)
+{
+    const QString shown = FromAnsi(bytes);
+    filledTexts_.insert(QLatin1String(href), {bytes, shown});
+    Tree->SetParameter(QLatin1String(href), shown);
+}
+
+std::string TMainForm::TextParameter(const char *href) const
+{
+    const QString value = Tree->GetParameter(QLatin1String(href));
+    const auto filled = filledTexts_.find(QLatin1String(href));
+    return filled != filledTexts_.end() && filled->shown == value ? filled->bytes : ToAnsi(value);
+}
+
 bool TMainForm::SaveSettings(TIniFile &file)
 {
     int mask = 0;
@@ -85,8 +99,8 @@ bool TMainForm::SaveSettings(TIniFile &file)
     putNumber("Words", "Hint", ParameterNumber("G2"));
     putLength("Words", "G3");
     put("Common", "SetupLanguage", FLanguageCode);
-    put("Words", "Font", ToAnsi(value("G4")));
-    put("Translations", "Language", ToAnsi(value("L1")));
+    put("Words", "Font", TextParameter("G4"));
+    put("Translations", "Language", TextParameter("L1"));
     putLength("Translations", "L2");
     putNumber("Translations", "All", Matches(value("L3"), N_("Kõik sõnad (segamini)")) ? 1 : 0);
     putNumber("Translations", "AllOrd", Matches(value("L3"), N_("Kõik sõnad (järjest)")) ? 1 : 0);
@@ -108,7 +122,7 @@ void TMainForm::LoadSettings(TIniFile &file)
         }
     };
 
-    set("L1", FromAnsi(file.ReadString("Translations", "Language", "")));
+    SetTextParameter("L1", file.ReadString("Translations", "Language", ""));
     readLength("Translations", "L2");
     if (file.ReadInteger("Translations", "All", 1) == 1)
         set("L3", Tr("Kõik sõnad (segamini)"));
@@ -118,14 +132,14 @@ void TMainForm::LoadSettings(TIniFile &file)
         set("L3", Tr("Viimased 30 sõna"));
     set("G1", file.ReadInteger("Words", "Sound", 1) == 1 ? Tr("Pikalt (kaa, ell, emm)")
                                                          : Tr("Lühidalt (k, l, m) - soovitatav"));
-    const QString face = FromAnsi(file.ReadString("Words", "Font", ""));
-    Tree->SetNodeText(FFontNode, FontNodeText(Tr("Fonts:"), face));
+    const std::string face = file.ReadString("Words", "Font", "");
+    Tree->SetNodeText(FFontNode, FontNodeText(Tr("Fonts:"), FromAnsi(face)));
     const int maxNumber = file.ReadInteger("MathCal", "MaxNumber", 10);
     for (const Choice &range : Ranges) {
         if (maxNumber == range.number)
             set("M1", Tr(range.text));
     }
-    set("G4", face);
+    SetTextParameter("G4", face);
     set("M6", QString::number(file.ReadInteger("MathCal", "MaxMultiNumber", 10)));
     set("M66", QString::number(file.ReadInteger("MathCal", "MinMultiNumber", 1)));
     set("G2", QString::number(file.ReadInteger("Words", "Hint", 9)));

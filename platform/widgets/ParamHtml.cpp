@@ -80,12 +80,24 @@ QVector<Tag> readTags(const QString &text)
     return tags;
 }
 
+// A quoted CSS string that holds the text exactly: a face name is data, never style.
+QString cssString(const QString &text)
+{
+    QString quoted = QStringLiteral("'");
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'\'' || c == u'\n' || c == u'\r' || c == u'\f')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'\'';
+}
+
 QString fontStyle(const Tag &tag)
 {
     QString style;
     const QString face = tag.attributes.value(QStringLiteral("face"));
     if (!face.isEmpty())
-        style += QStringLiteral("font-family:'%1';").arg(QString(face).remove(QLatin1Char('\'')));
+        style += QStringLiteral("font-family:%1;").arg(cssString(face));
     bool ok = false;
     const int points = tag.attributes.value(QStringLiteral("size")).toInt(&ok);
     if (ok && points > 0)
@@ -143,7 +155,7 @@ QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, con
                    tag.name == QLatin1String("/U")) {
             rich += QStringLiteral("</") + tag.name.mid(1).toLower() + QLatin1Char('>');
         } else if (tag.name == QLatin1String("FONT")) {
-            rich += QStringLiteral("<span style=\"%1\">").arg(fontStyle(tag));
+            rich += QStringLiteral("<span style=\"%1\">").arg(fontStyle(tag).toHtmlEscaped());
         } else if (tag.name == QLatin1String("/FONT")) {
             rich += QStringLiteral("</span>");
         } else if (tag.name == QLatin1String("A") && !inAnchor) {

@@ -23,6 +23,7 @@ struct ParamHtml
 
     // The node text as Qt rich text: anchor i becomes a link to "#i" in `linkColour`, an empty
     // value shows `emptyText`, and anchor `highlighted` (-1: none) gets a marked background.
+    // Text and attribute values come out as text only: nothing in them is read as markup.
     static ParamHtml Parse(const QString &text);
     static QString ToRichText(const QString &text, const QString &emptyText, const QColor &linkColour,
                               int highlighted);

@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +36,22 @@ int anchorNumber(const QString &href)
     return href.startsWith(QLatin1Char('#')) ? href.mid(1).toInt() : -1;
 }
 
+// Node texts carry values from files. Whatever markup might slip into them, nothing is fetched:
+// an image named after a FIFO would block for good, one named after a device read without end.
+// An image gets a blank picture, since without one Qt opens the named file itself.
+class ParamDocument : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QByteArray();
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+};
+
 } // namespace
 
 // Draws a node's text as rich text, the value of the keyboard's current anchor marked while the
@@ -46,7 +63,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QTextDocument doc;
+        ParamDocument doc;
         tree_->layoutDocument(doc, index, tree_->textWidth(index));
         const int top =
             option.rect.top() + std::max(0, (option.rect.height() - int(doc.size().height())) / 2);
@@ -60,7 +77,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        QTextDocument doc;
+        ParamDocument doc;
         tree_->layoutDocument(doc, index, tree_->textWidth(index));
         return QSize(int(doc.idealWidth()) + 2 * TextPadding,
                      std::max(tree_->ItemHeight(), int(std::ceil(doc.size().height()))));
@@ -161,6 +178,16 @@ void TParamTreeview::ClickParameter(const QString &href)
     }
 }
 
+QString TParamTreeview::ShownText(const QTreeWidgetItem *node) const
+{
+    if (!node)
+        return {};
+    ParamDocument doc;
+    const QModelIndex index = indexFromItem(node);
+    layoutDocument(doc, index, textWidth(index));
+    return doc.toPlainText();
+}
+
 QString TParamTreeview::FocusedParameter() const
 {
     if (!focusAnchor_.node)
@@ -237,7 +264,7 @@ TParamTreeview::AnchorRef TParamTreeview::anchorAt(const QPoint &viewportPos) co
     QTreeWidgetItem *node = itemAt(viewportPos);
     if (!node)
         return {};
-    QTextDocument doc;
+    ParamDocument doc;
     const QModelIndex index = indexFromItem(node);
     layoutDocument(doc, index, textWidth(index));
     const int number = anchorNumber(doc.documentLayout()->anchorAt(viewportPos - textOrigin(node, doc)));
@@ -249,7 +276,7 @@ QRect TParamTreeview::anchorRect(const AnchorRef &ref) const
 {
     if (!ref.node)
         return {};
-    QTextDocument doc;
+    ParamDocument doc;
     const QModelIndex index = indexFromItem(ref.node);
     layoutDocument(doc, index, textWidth(index));
     const QString href = QStringLiteral("#%1").arg(ref.index);

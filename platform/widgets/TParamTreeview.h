@@ -60,6 +60,8 @@ public:
     // click on it.
     QRect ParameterRect(const QString &href) const;
     void ClickParameter(const QString &href);
+    // The node's text as the tree draws it, without markup.
+    QString ShownText(const QTreeWidgetItem *node) const;
     // The parameter that the arrow keys have reached; empty before the first.
     QString FocusedParameter() const;
     // The spin editor while it is open.

@@ -12,7 +12,7 @@ SettingsFixture::SettingsFixture(const QString &ini, bool translations)
     if (!ini.isEmpty()) {
         QFile file(path("tuvilo_2.ini"));
         if (file.open(QIODevice::WriteOnly))
-            file.write(QByteArray::fromStdString(ToAnsi(ini)));
+            file.write(Bytes(ini));
     }
     if (translations) {
         for (const char *name : {"translat.txt", "language.txt"})
@@ -25,6 +25,28 @@ SettingsFixture::~SettingsFixture()
 {
     form_.reset();
     SetShowMessageHook(nullptr);
+}
+
+QByteArray SettingsFixture::Bytes(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF)
+            bytes += char(c.unicode() - 0xDC00);
+        else
+            bytes += QByteArray::fromStdString(ToAnsi(QString(c)));
+    }
+    return bytes;
+}
+
+QString SettingsFixture::Text(const QByteArray &bytes)
+{
+    QString text;
+    for (const char byte : bytes) {
+        const QString c = FromAnsi(std::string(1, byte));
+        text += c == QChar::ReplacementCharacter ? QChar(0xDC00 + uchar(byte)) : c;
+    }
+    return text;
 }
 
 Options2::TMainForm &SettingsFixture::Open()
@@ -52,7 +74,7 @@ QStringList SettingsFixture::lines(const char *fileName) const
     QFile file(path(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return FromAnsi(file.readAll().toStdString()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return Text(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 QString SettingsFixture::path(const char *fileName) const

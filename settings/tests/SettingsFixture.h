@@ -10,7 +10,12 @@
 class SettingsFixture
 {
 public:
-    // `ini`: the settings file's text (UTF-8 source, written in code page 1257), none when empty.
+    // The fixture's texts stand for a file's bytes one to one: code page 1257, and a byte the
+    // page leaves undefined as the character U+DC00 + byte.
+    static QByteArray Bytes(const QString &text);
+    static QString Text(const QByteArray &bytes);
+
+    // `ini`: the settings file's text (see Bytes), none when empty.
     // `translations`: the shipped translation files are put into the folder.
     explicit SettingsFixture(const QString &ini = {}, bool translations = false);
     ~SettingsFixture();

@@ -1,7 +1,9 @@
 // The settings dialog: its tree, the checks of edited values, the language flags and leaving.
 #include "CodePage.h"
 #include "Dictionary.h"
+#include "Paths.h"
 #include "SettingsFixture.h"
+#include "TAdvStringGrid.h"
 #include "TGIFImage.h"
 #include "TIniFile.h"
 #include "TIvTextDictionary.h"
@@ -14,11 +16,13 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QListView>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -274,8 +278,13 @@ private slots:
     void flagSwitchKeepsEveryValue()
     {
         QFETCH(bool, concurrent);
-        const QString ini = "[MathCal]\r\nMaxNumber=15\r\nMinNumber=5\r\n[Words]\r\nLength=20\r\nHint=12\r\n"
-                            "[Translations]\r\nLength=20\r\nAll=0\r\nAllOrd=0\r\nLast=0\r\nLanguage=omad\r\n";
+        // The face and the pair hold a byte that code page 1257 leaves undefined.
+        const QString face = "Serif" + QString(QChar(0xDC81)), pair = "omad" + QString(QChar(0xDCA1));
+        const QString ini =
+            QString("[MathCal]\r\nMaxNumber=15\r\nMinNumber=5\r\n[Words]\r\nLength=20\r\nHint=12\r\n"
+                    "Font=%1\r\n[Translations]\r\nLength=20\r\nAll=0\r\nAllOrd=0\r\nLast=0\r\n"
+                    "Language=%2\r\n")
+                .arg(face, pair);
         const QByteArray foreign =
             "[MathCal]\r\nMaxNumber=5\r\nTehted=1\r\n[Words]\r\nLength=99\r\nHint=50\r\n"
             "[Translations]\r\nLength=7\r\nAll=1\r\nLanguage=muud\r\n";
@@ -285,6 +294,7 @@ private slots:
             reference.Open().BOK->click();
             unswitched = reference.lines();
         }
+        QVERIFY(unswitched.contains("Font=" + face) && unswitched.contains("Language=" + pair));
 
         SettingsFixture f(ini, true);
         const QString scratch = f.path("temp.ini");
@@ -388,13 +398,23 @@ private slots:
         else
             QTest::mouseClick(form.Tree->viewport(), Qt::LeftButton, {},
                               form.Tree->ParameterRect("M2").center());
-        form.BOKClick(form.BOK); // also called directly
+        // Every handler, also called directly.
+        form.BOKClick(form.BOK);
+        form.BCancelClick(form.BCancel);
         form.Button1Click(form.Button1);
         form.Image1Click(form.Image3);
+        QStringList entries;
+        bool doPopup = true;
+        form.TreeParamPopup(form.Tree, nullptr, "L1", entries, doPopup);
+        QString face = f.param("G4");
+        form.TreeParamClick(form.Tree, form.FontNode(), "G4", face);
+        form.TreeParamChanged(form.Tree, nullptr, "G2", "9", "2");
         QTest::qWait(20);
         QDir::setCurrent(cwd);
 
         QVERIFY2(opened.isEmpty(), qPrintable(opened.join(' ')));
+        QVERIFY(!doPopup);
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
         QCOMPARE(f.lines(), saved);
         QCOMPARE(f.param("M2"), QStringLiteral("Ei"));
         QCOMPARE(form.LanguageCode(), std::string("EW"));
@@ -402,24 +422,41 @@ private slots:
         QVERIFY(!QFile::exists(f.path("temp.ini")));
     }
 
-    // "Sõnastik" opens the dictionary that the language pair names, in the program folder.
+    // "Sõnastik" opens the dictionary that the language pair names, in the program folder: the
+    // name reaches the editor byte for byte, and the editor reads the file it stands for.
+    void dictionaryOfTheLanguagePair_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::newRow("Estonian letters") << "omasõnad";
+        QTest::newRow("a byte without a character") << "sona" + QString(QChar(0xDCA1));
+    }
+
     void dictionaryOfTheLanguagePair()
     {
-        SettingsFixture f("[Translations]\r\nLanguage=omasõnad\r\n[Words]\r\nFont=Serif\r\n");
+        QFETCH(QString, pair);
+        SettingsFixture f("[Translations]\r\nLanguage=" + pair + "\r\n[Words]\r\nFont=Serif\r\n");
+        const std::string dictionary =
+            f.path("").toStdString() + "/" + SettingsFixture::Bytes(pair).toStdString() + ".csv";
+        QFile file(QtFileName(dictionary));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Eesti;Saksa\r\nkoer;Hund\r\n");
+        file.close();
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(f.path(""));
         Options2::TMainForm &form = f.Open();
-        std::string opened;
+        std::string opened, firstWord;
         QTimer::singleShot(0, &form, [&] {
             if (auto *dict = qobject_cast<TFDict *>(QApplication::activeModalWidget())) {
                 opened = dict->DictPath();
+                firstWord = dict->Grid->Cells(0, 1);
                 dict->close();
             }
         });
         form.Button1->click();
         QDir::setCurrent(cwd);
-        QCOMPARE(QFileInfo(FromAnsi(opened)).fileName(), QStringLiteral("omasõnad.csv"));
-        QCOMPARE(QFileInfo(FromAnsi(opened)).absolutePath(), QFileInfo(f.path("any")).absolutePath());
+        QCOMPARE(QByteArray::fromStdString(opened), QByteArray::fromStdString(dictionary));
+        QCOMPARE(firstWord, std::string("koer"));
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
     }
 
     // The font dialog offers faces for text only, and speaks the interface language where Qt has
@@ -445,12 +482,14 @@ private slots:
             return shown;
         };
         QVERIFY(texts().contains("Select Font") && texts().contains("&Font"));
+        QTranslator finnish;
+        if (!finnish.load("qtbase_fi", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Qt's Finnish translation qtbase_fi.qm cannot be loaded (qt6-translations-l10n)");
+        const QString title = finnish.translate("QFontDialog", "Select Font");
+        const QString label = finnish.translate("QFontDialog", "&Font");
+        QVERIFY(!title.isEmpty() && title != "Select Font" && !label.isEmpty());
         form.Image1Click(form.Image2);
         languageChanged(form.Fonts);
-        const QString title = QCoreApplication::translate("QFontDialog", "Select Font");
-        const QString label = QCoreApplication::translate("QFontDialog", "&Font");
-        if (title == QLatin1String("Select Font"))
-            QSKIP("Qt's Finnish translation is not installed (qt6-translations-l10n)");
         QVERIFY2(texts().contains(title) && texts().contains(label), qPrintable(texts().join('|')));
         form.Image1Click(form.Image1);
         languageChanged(form.Fonts);

@@ -7,9 +7,15 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +32,62 @@ QString valueIn(const QStringList &lines, const QString &section, const QString 
     }
     return {};
 }
+
+// Watches what the process opens while values are shown. A reader blocked in opening the FIFO is
+// given a writer that goes at once, so the reader meets the end and the test can say what
+// happened; /dev/zero would be read without end, and a run that takes too long hangs somewhere
+// else: both end the run at once with a message.
+class LoadWatch
+{
+public:
+    LoadWatch(const QString &fifo, const char *row)
+        : fifo_(QFile::encodeName(fifo)), row_(row), thread_([this] { watch(); })
+    {
+    }
+    ~LoadWatch()
+    {
+        done_ = true;
+        thread_.join();
+    }
+    bool fifoOpened() const { return fifoOpened_; }
+
+private:
+    void watch()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done_) {
+            const int writer = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                fifoOpened_ = true;
+                ::close(writer);
+            }
+            if (holdsOpen("/dev/zero"))
+                fail("showing the values opened /dev/zero");
+            if (std::chrono::steady_clock::now() > end)
+                fail("showing the values did not end within 10 s");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    static bool holdsOpen(const QString &path)
+    {
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+            if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+                return true;
+        return false;
+    }
+    [[noreturn]] void fail(const char *what) const
+    {
+        std::fprintf(stderr, "FAIL! hostileValuesShownAsText(%s): %s\n", row_, what);
+        std::_Exit(1);
+    }
+
+    const QByteArray fifo_;
+    const char *row_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> fifoOpened_{false};
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -128,6 +190,14 @@ private slots:
             << "[Words]\r\nFont=Liberation Serif\r\n[Translations]\r\nLanguage=õpik\r\n"
             << "L1"
             << "õpik" << QStringList{"Words/Font=Liberation Serif", "Translations/Language=õpik"};
+        const QChar undefinedA1(0xDCA1), undefined81(0xDC81); // bytes that code page 1257 leaves undefined
+        QTest::newRow("bytes without a character")
+            << "[Words]\r\nFont=Serif" + QString(undefined81) + "\r\n[Translations]\r\nLanguage=sona" +
+                   undefinedA1 + "\r\n"
+            << "L1"
+            << "sona\uFFFD"
+            << QStringList{"Words/Font=Serif" + QString(undefined81),
+                           "Translations/Language=sona" + QString(undefinedA1)};
     }
 
     void loadAndSave()
@@ -238,6 +308,68 @@ private slots:
         form.BOK->click();
         QCOMPARE(left, afterWrite ? f.lines() : before);
         QCOMPARE(valueIn(f.lines(), "MathCal", "Tehted"), QStringLiteral("7"));
+    }
+
+    // A value is shown as its text and written back as it was, whatever it holds: nothing in it
+    // is read as markup, nothing it names is opened. "FIFO" stands for a FIFO in the folder.
+    void hostileValuesShownAsText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("ini");   // %1 the value; none: the value is put into the tree
+        QTest::addColumn<QString>("shown"); // the node as shown, %1 the value
+
+        const QStringList values = {"x\"><img src=\"FIFO\">", "x\"><img src=\"/dev/zero\">",
+                                    "A&B <\"x\"> &amp;", "O'Neil \"Sans\" \\"};
+        const QStringList names = {"FIFO", "/dev/zero", "markup", "quotes"};
+        struct Kind
+        {
+            const char *name, *href, *ini, *shown;
+        };
+        const Kind kinds[] = {{"face", "G4", "[Words]\r\nFont=%1\r\n", "Fonts:%1"},
+                              {"language pair", "L1", "[Translations]\r\nLanguage=%1\r\n", "Keel: %1"},
+                              {"number", "G2", "", "Ühe tähe mõtlemisaeg: %1 sekundit"}};
+        for (int i = 0; i < values.size(); ++i) {
+            for (const Kind &kind : kinds)
+                QTest::addRow("%s, %s", qPrintable(names.at(i)), kind.name)
+                    << values.at(i) << kind.href << kind.ini << kind.shown;
+        }
+    }
+
+    void hostileValuesShownAsText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, href);
+        QFETCH(QString, ini);
+        QFETCH(QString, shown);
+        SettingsFixture f;
+        const QString fifo = f.path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        value.replace("FIFO", fifo);
+        QString line;
+        if (!ini.isEmpty()) {
+            line = ini.arg(value).section("\r\n", 1, 1);
+            QFile file(f.path("tuvilo_2.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(SettingsFixture::Bytes(ini.arg(value)));
+        }
+
+        QString shownText;
+        {
+            LoadWatch watch(fifo, QTest::currentDataTag());
+            Options2::TMainForm &form = f.Open();
+            if (ini.isEmpty())
+                form.Tree->SetParameter(href, value);
+            shownText = form.Tree->ShownText(form.Tree->itemAt(form.Tree->ParameterRect(href).center()));
+            QTest::qWait(50); // drawn as well
+            if (!ini.isEmpty())
+                form.BOK->click();
+            QVERIFY2(!watch.fifoOpened(), "showing the values opened the FIFO");
+        }
+        QCOMPARE(shownText, shown.arg(value));
+        QCOMPARE(f.param(href.toLatin1().constData()), value);
+        if (!ini.isEmpty())
+            QVERIFY2(f.lines().contains(line), qPrintable(f.lines().join('|')));
     }
 
     void readOnlyFile()
