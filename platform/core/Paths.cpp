@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,26 @@ bool existsOnDisk(const std::string &path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
+}
+
+// Also a link whose target is missing.
+bool entryExists(const std::string &path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Whether decodeName gives a text that stands for these bytes and no others.
+bool faithfulText(const std::string &name)
+{
+    const QString text = decodeName(name);
+    return text.toUtf8().toStdString() == name || ToAnsi(text) == name;
+}
+
+std::string withSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 std::vector<std::string> splitParts(const std::string &path)
@@ -63,8 +85,7 @@ QString findEntry(const QString &dir, const QString &part)
 
 std::string ResolvePath(const std::string &path)
 {
-    std::string slashed = path;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const std::string slashed = withSlashes(path);
     if (slashed.empty() || existsOnDisk(slashed))
         return slashed;
 
@@ -91,6 +112,16 @@ QString QtFileName(const std::string &path)
     return decodeName(ResolvePath(path));
 }
 
+// A name without a faithful text is taken as it is: looking it up through its text could only
+// find another file, one whose name has the replacement character in its place.
+std::string NativeFileName(const std::string &path)
+{
+    const std::string slashed = withSlashes(path);
+    if (entryExists(slashed) || !faithfulText(slashed))
+        return slashed;
+    return QFile::encodeName(QtFileName(path)).toStdString();
+}
+
 bool FileExists(const std::string &path)
 {
     const QFileInfo info(QtFileName(path));
@@ -113,14 +144,55 @@ std::string ExtractFileName(const std::string &path)
 
 namespace {
 
-bool hasWriteBit(const QFileInfo &info)
+// The write bits are checked as well as access rights, so that a read-only file or folder is
+// refused even to a user (root) whom the system would let through.
+bool writable(const std::string &name)
 {
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    struct stat info;
+    return ::stat(name.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           ::access(name.c_str(), W_OK) == 0;
 }
 
-bool writable(const QFileInfo &info)
+std::string folderOf(const std::string &name)
 {
-    return info.isWritable() && hasWriteBit(info);
+    const size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The file a chain of links ends in, the target of a dangling link included; the name itself
+// when it is no link or the chain does not end.
+std::string followLinks(const std::string &name)
+{
+    std::string current = name;
+    for (int depth = 0; depth < 128; ++depth) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return name;
+        target.resize(static_cast<size_t>(n));
+        current = target.front() == '/' ? target : folderOf(current) + '/' + target;
+    }
+    return name;
+}
+
+// A new file beside `target`, made with `mode` less the umask as any new file is.
+int createBeside(const std::string &target, mode_t mode, std::string &made)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = target + '.';
+        for (int i = 0; i < 6; ++i)
+            made += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool writeAll(int fd, const std::string &bytes)
@@ -137,38 +209,49 @@ bool writeAll(int fd, const std::string &bytes)
 
 } // namespace
 
-// The write bits are checked as well as access rights, so that a read-only file or folder is
-// refused even to a user (root) whom the system would let through.
-bool MayWrite(const QString &fileName)
+bool MayWrite(const std::string &nativeName)
 {
-    const QFileInfo file(fileName);
-    if (file.exists() && !writable(file))
+    char *real = ::realpath(nativeName.c_str(), nullptr);
+    if (real && !writable(real)) {
+        std::free(real);
         return false;
-    const QFileInfo folder(
-        QFileInfo(file.exists() ? file.canonicalFilePath() : file.absoluteFilePath()).absolutePath());
-    return folder.isDir() && writable(folder);
+    }
+    const std::string folder = folderOf(real ? std::string(real) : nativeName);
+    std::free(real);
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && writable(folder);
 }
 
-bool SaveWholeFile(const QString &fileName, const std::string &bytes)
+// Until it takes the old file's permissions, the new file is for its owner alone.
+bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const std::string target = followLinks(nativeName);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && (S_ISDIR(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    return file.write(bytes.data(), size) == size && file.commit(); // uncommitted: discarded
+    std::string made;
+    const int fd = createBeside(target, exists ? 0600 : 0666, made);
+    if (fd < 0)
+        return false;
+    bool ok = (!exists || ::fchmod(fd, old.st_mode & 0777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(made.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(made.c_str());
+    return ok;
 }
 
 // Room for a longer text is taken first, so a full disk fails before a byte of the old text is
 // overwritten.
-bool RewriteInPlace(const QString &fileName, const std::string &bytes)
+bool RewriteInPlace(const std::string &nativeName, const std::string &bytes)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile() || !writable(info))
+    struct stat old;
+    if (::stat(nativeName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || !writable(nativeName))
         return false;
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat old;
     const auto size = static_cast<off_t>(bytes.size());
     bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
     if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
@@ -179,7 +262,12 @@ bool RewriteInPlace(const QString &fileName, const std::string &bytes)
     return ::close(fd) == 0 && ok;
 }
 
+bool SaveFile(const std::string &nativeName, const std::string &bytes)
+{
+    return MayWrite(nativeName) ? SaveWholeFile(nativeName, bytes) : RewriteInPlace(nativeName, bytes);
+}
+
 bool SaveFile(const QString &fileName, const std::string &bytes)
 {
-    return MayWrite(fileName) ? SaveWholeFile(fileName, bytes) : RewriteInPlace(fileName, bytes);
+    return SaveFile(QFile::encodeName(fileName).toStdString(), bytes);
 }

@@ -6,8 +6,13 @@
 
 bool OpenRegularFile(QFile &file, const QString &fileName)
 {
+    return OpenRegularFile(file, QFile::encodeName(fileName).toStdString());
+}
+
+bool OpenRegularFile(QFile &file, const std::string &nativeName)
+{
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; a regular file ignores it.
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;

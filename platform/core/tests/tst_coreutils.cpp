@@ -13,11 +13,50 @@
 #include <cmath>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// A temporary folder that may hold names that are no text, which QTemporaryDir cannot remove.
+class ByteFolder
+{
+public:
+    ~ByteFolder() { std::filesystem::remove_all(path()); }
+    std::string path() const { return QFile::encodeName(dir_.path()).toStdString() + "/"; }
+    void put(const std::string &name, const std::string &bytes, mode_t mode = 0644) const
+    {
+        const int fd = ::open((path() + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        QVERIFY(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    std::string get(const std::string &name) const
+    {
+        std::ostringstream text;
+        text << std::ifstream(path() + name, std::ios::binary).rdbuf();
+        return text.str();
+    }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto &entry : std::filesystem::directory_iterator(path()))
+            found.insert(entry.path().filename().native());
+        return found;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace
 
 class TestCoreUtils : public QObject
 {
@@ -39,6 +78,10 @@ private slots:
     void fileNameParts();
     void rewriteInPlaceOnFullDisk_data();
     void rewriteInPlaceOnFullDisk();
+    void nativeFileName_data();
+    void nativeFileName();
+    void saveWholeFileByBytes_data();
+    void saveWholeFileByBytes();
 
     void loadPackageRefusesNonLibrary();
     void loadLibraryAndExports();
@@ -248,7 +291,9 @@ void TestCoreUtils::rewriteInPlaceOnFullDisk()
         ::signal(SIGXFSZ, SIG_IGN);
         const rlim_t size = old.size() + room;
         const rlimit limit{size, size};
-        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : RewriteInPlace(name, std::string(20000, 'n')));
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0
+                    ? 2
+                    : RewriteInPlace(QFile::encodeName(name).toStdString(), std::string(20000, 'n')));
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
@@ -256,6 +301,79 @@ void TestCoreUtils::rewriteInPlaceOnFullDisk()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(file.readAll() == old, "the old text was overwritten in part");
     QCOMPARE(WEXITSTATUS(status), 0); // reported as failed
+}
+
+// Names are relative to a folder that holds `files` alone.
+void TestCoreUtils::nativeFileName_data()
+{
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray pageName("\xF5pik.csv"), utf8Name("\xC3\xB5pik.csv");
+    const QByteArray noText("sona\xA1.csv"), lookAlike("sona\xEF\xBF\xBD.csv");
+    QTest::newRow("ASCII, another case")
+        << QByteArrayList{"Eesti.csv"} << QByteArray("EESTI.csv") << QByteArray("Eesti.csv");
+    QTest::newRow("page letters, new file") << QByteArrayList{} << pageName << utf8Name;
+    QTest::newRow("page letters, file in UTF-8") << QByteArrayList{utf8Name} << pageName << utf8Name;
+    QTest::newRow("page letters, file of the bytes") << QByteArrayList{pageName} << pageName << pageName;
+    QTest::newRow("byte without a character, file") << QByteArrayList{noText} << noText << noText;
+    QTest::newRow("byte without a character, new file") << QByteArrayList{} << noText << noText;
+    QTest::newRow("byte without a character, look-alike file")
+        << QByteArrayList{lookAlike} << noText << noText;
+}
+
+void TestCoreUtils::nativeFileName()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, expected);
+    ByteFolder folder;
+    for (const QByteArray &file : files)
+        folder.put(file.toStdString(), "x");
+    QCOMPARE(QByteArray::fromStdString(NativeFileName(folder.path() + name.toStdString())),
+             QByteArray::fromStdString(folder.path()) + expected);
+}
+
+void TestCoreUtils::saveWholeFileByBytes_data()
+{
+    QTest::addColumn<int>("oldMode"); // none: -1
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("new file") << -1 << false << 0640;
+    QTest::newRow("old file") << 0604 << false << 0604;
+    QTest::newRow("write fails") << 0604 << true << 0604;
+}
+
+// A name that is no text is written as it is, beside nothing else. The save runs in a child so
+// that its umask and file size limit (standing for a full disk) end with it.
+void TestCoreUtils::saveWholeFileByBytes()
+{
+    QFETCH(int, oldMode);
+    QFETCH(bool, diskFull);
+    QFETCH(int, expectedMode);
+    const std::string name = "sona\xA1.csv", old(10000, 'o'), text(20000, 'n');
+    ByteFolder folder;
+    if (oldMode >= 0) {
+        folder.put(name, old, 0600);
+        QCOMPARE(::chmod((folder.path() + name).c_str(), mode_t(oldMode)), 0);
+    }
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::umask(027);
+        const rlimit limit{diskFull ? old.size() : RLIM_INFINITY, diskFull ? old.size() : RLIM_INFINITY};
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : SaveWholeFile(folder.path() + name, text));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
+    QCOMPARE(WEXITSTATUS(status), diskFull ? 0 : 1);
+    QCOMPARE(folder.names(), std::set<std::string>{name}); // no temporary, no other name
+    QVERIFY2(folder.get(name) == (diskFull ? old : text), "the file holds neither text whole");
+    struct stat info;
+    QCOMPARE(::stat((folder.path() + name).c_str(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), expectedMode);
 }
 
 void TestCoreUtils::loadPackageRefusesNonLibrary()
