@@ -10,13 +10,13 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,8 +82,8 @@ bool isFileName(const std::string &name)
 
 bool somethingAt(const std::string &path)
 {
-    const QFileInfo info(QtFileName(path));
-    return info.exists() || info.isSymLink();
+    struct stat info;
+    return ::lstat(NativeFileName(path).c_str(), &info) == 0;
 }
 
 // Both grids read the file; should it change between their reads, they read it again.

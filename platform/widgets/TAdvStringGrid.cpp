@@ -173,7 +173,7 @@ TAdvStringGrid::~TAdvStringGrid() = default;
 void TAdvStringGrid::LoadFromCSV(const std::string &path)
 {
     QFile file;
-    if (!OpenRegularFile(file, QtFileName(path)))
+    if (!OpenRegularFile(file, NativeFileName(path)))
         throw Exception("Cannot open file " + shownPath(path));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -219,7 +219,7 @@ std::string TAdvStringGrid::CSVText() const
 QByteArray TAdvStringGrid::FileDigest(const std::string &path)
 {
     QFile file;
-    if (!OpenRegularFile(file, QtFileName(path)))
+    if (!OpenRegularFile(file, NativeFileName(path)))
         return {};
     const QByteArray bytes = file.readAll();
     return file.error() == QFileDevice::NoError ? digest(bytes) : QByteArray();
@@ -235,7 +235,7 @@ void TAdvStringGrid::SaveToCSV(const std::string &path) const
 
 void TAdvStringGrid::SaveCSVText(const std::string &path, const std::string &text)
 {
-    if (!SaveFile(QtFileName(path), text))
+    if (!SaveFile(NativeFileName(path), text))
         throw Exception("Cannot Create file " + shownPath(path));
 }
 

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "SettingsFixture.h"
 #include "TAdvStringGrid.h"
+#include "TEdit.h"
 #include "TGIFImage.h"
 #include "TIniFile.h"
 #include "TIvTextDictionary.h"
@@ -24,7 +25,22 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
 namespace {
+
+// The names in a folder as their bytes lie on disk.
+std::set<std::string> entries(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().native());
+    return names;
+}
 
 // Every parameter's value, in a fixed order.
 QStringList values(const SettingsFixture &f)
@@ -423,24 +439,31 @@ private slots:
     }
 
     // "Sõnastik" opens the dictionary that the language pair names, in the program folder: the
-    // name reaches the editor byte for byte, and the editor reads the file it stands for.
+    // name reaches the editor byte for byte, and the editor reads, and on close writes, the file
+    // it stands for: the file of exactly its bytes where there is one, else the name in UTF-8,
+    // unless a byte has no character.
     void dictionaryOfTheLanguagePair_data()
     {
         QTest::addColumn<QString>("pair");
-        QTest::newRow("Estonian letters") << "omasõnad";
-        QTest::newRow("a byte without a character") << "sona" + QString(QChar(0xDCA1));
+        QTest::addColumn<QByteArray>("onDisk"); // the file's name as its bytes
+        QTest::newRow("Estonian letters") << "omasõnad" << QByteArray("omas\xC3\xB5nad.csv");
+        QTest::newRow("Estonian letters, file named in the page's bytes")
+            << "omasõnad" << QByteArray("omas\xF5nad.csv");
+        QTest::newRow("a byte without a character")
+            << "sona" + QString(QChar(0xDCA1)) << QByteArray("sona\xA1.csv");
     }
 
     void dictionaryOfTheLanguagePair()
     {
         QFETCH(QString, pair);
+        QFETCH(QByteArray, onDisk);
         SettingsFixture f("[Translations]\r\nLanguage=" + pair + "\r\n[Words]\r\nFont=Serif\r\n");
-        const std::string dictionary =
-            f.path("").toStdString() + "/" + SettingsFixture::Bytes(pair).toStdString() + ".csv";
-        QFile file(QtFileName(dictionary));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Eesti;Saksa\r\nkoer;Hund\r\n");
-        file.close();
+        const std::string folder = QFile::encodeName(f.path("")).toStdString() + "/";
+        const std::string file = folder + onDisk.toStdString();
+        // Qt cannot name a file whose name is no text, so the folder is removed here.
+        const std::shared_ptr<void> removal(nullptr, [&](void *) { std::filesystem::remove_all(folder); });
+        std::ofstream(file, std::ios::binary) << "Eesti;Saksa\r\nkoer;Hund\r\n";
+        const std::set<std::string> before = entries(folder);
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(f.path(""));
         Options2::TMainForm &form = f.Open();
@@ -449,14 +472,26 @@ private slots:
             if (auto *dict = qobject_cast<TFDict *>(QApplication::activeModalWidget())) {
                 opened = dict->DictPath();
                 firstWord = dict->Grid->Cells(0, 1);
+                dict->BUus->click();
+                dict->Edit1->setText("kass");
+                dict->Edit2->setText("Katze");
+                dict->BSave->click();
                 dict->close();
             }
         });
         form.Button1->click();
         QDir::setCurrent(cwd);
-        QCOMPARE(QByteArray::fromStdString(opened), QByteArray::fromStdString(dictionary));
+        QCOMPARE(QByteArray::fromStdString(opened),
+                 QByteArray::fromStdString(folder) + SettingsFixture::Bytes(pair) + ".csv");
         QCOMPARE(firstWord, std::string("koer"));
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join('|')));
+        std::ostringstream written;
+        written << std::ifstream(file, std::ios::binary).rdbuf();
+        QCOMPARE(QByteArray::fromStdString(written.str()),
+                 QByteArray("Eesti;Saksa\r\nkoer;Hund\r\nkass;Katze\r\n"));
+        std::set<std::string> expected = before;
+        expected.insert("FORM.INI");
+        QCOMPARE(entries(folder), expected);
     }
 
     // The font dialog offers faces for text only, and speaks the interface language where Qt has
