@@ -1,6 +1,7 @@
 // The settings program: the parameters of the games in the shared settings file.
 #include "Application.h"
 #include "CodePage.h"
+#include "GraphicalSession.h"
 #include "Options2.h"
 #include "SettingsTexts.h"
 #include "TerminationSignals.h"
@@ -42,6 +43,8 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 
 int main(int argc, char *argv[])
 {
+    if (!CheckGraphicalSession())
+        return 1;
     std::unique_ptr<TApplication> application;
     try {
         application = std::make_unique<TApplication>(argc, argv);
