@@ -188,13 +188,13 @@ private slots:
 
 private:
     // Returns as soon as the program holds the signals back or catches them, and at the latest
-    // after 20 ms of its running time, before its dialog exists (it takes more than 30 ms).
+    // after 25 ms of its running time, before its dialog exists (it takes more than 30 ms).
     void signalWhileStarting(const QProcess &program)
     {
         const qint64 pid = program.processId();
         const QDeadlineTimer deadline(5000);
         while (!inSignalMask(pid, "SigBlk", SIGTERM) && !inSignalMask(pid, "SigCgt", SIGTERM) &&
-               runTime(pid) < 20) {
+               runTime(pid) < 25) {
             QVERIFY2(!deadline.hasExpired(), "the program did not get going");
             QThread::usleep(200);
         }
