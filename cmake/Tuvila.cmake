@@ -33,6 +33,7 @@ function(tuvila_add_program_x11_test name timeout source)
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
         INSTALL_RPATH "$ORIGIN/../bin")
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests) # ProgramDriver.h
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN)
         add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)

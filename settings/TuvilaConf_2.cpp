@@ -1,8 +1,10 @@
 // The settings program: the parameters of the games in the shared settings file.
 #include "Application.h"
 #include "CodePage.h"
+#include "GraphicalSession.h"
 #include "Options2.h"
 #include "SettingsTexts.h"
+#include "TParamTreeview.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -20,7 +22,7 @@ constexpr int CloseRounds = 20;
 
 // A logout or Ctrl+C ends the program as a user would: each open menu or modal window closes as
 // by its close box, innermost first (the dictionary editor writes its pairs as at any close),
-// then the dialog as by "Katkesta".
+// then the dialog as by "Katkesta", which drops a value still being typed.
 void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 {
     QWidget *open = QApplication::activePopupWidget();
@@ -34,6 +36,9 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
         QTimer::singleShot(0, form, [form, round] { CloseAsUser(form, round + 1); });
         open->close();
     } else {
+        // Left open, the editor would commit its text when the dialog hides, and a value that
+        // fails its check would hold the close in a message box.
+        form->Tree->CancelEdit();
         form->BCancelClick(form->BCancel);
     }
 }
@@ -42,6 +47,9 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 
 int main(int argc, char *argv[])
 {
+    TerminationSignals::HoldBack();
+    if (!CheckGraphicalSession())
+        return 1;
     std::unique_ptr<TApplication> application;
     try {
         application = std::make_unique<TApplication>(argc, argv);

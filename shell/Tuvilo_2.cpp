@@ -1,5 +1,6 @@
 // The game shell: learning games for young children in one full-screen window.
 #include "Application.h"
+#include "GraphicalSession.h"
 #include "Main.h"
 #include "Startup.h"
 #include "TerminationSignals.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (!CheckGraphicalSession())
+        return 1;
     std::unique_ptr<TApplication> application;
     try {
         application = std::make_unique<TApplication>(argc, argv);

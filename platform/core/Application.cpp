@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <climits>
+#include <clocale>
 #include <cstdio>
+#include <langinfo.h>
 #include <mutex>
 #include <random>
 #include <unistd.h>
@@ -63,7 +65,14 @@ void showBox(const std::string &text, QMessageBox::Icon icon)
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Qt takes every outside text as UTF-8, whatever the locale; the C library must agree, or
+    // without a locale (LANG unset) X11 gets the window titles' UTF-8 bytes as Latin-1.
+    const char *codeset = nl_langinfo(CODESET);
+    if (qstricmp(codeset, "UTF-8") != 0 && qstricmp(codeset, "utf8") != 0)
+        setlocale(LC_CTYPE, "C.UTF-8");
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <iterator>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 int pipeEnds[2] = {-1, -1}; // written by the handler, read by the GUI thread
+bool heldBack = false;      // blocked by HoldBack until the handler is in place
+sigset_t blockedHere;       // of those, the ones that were not blocked already
 
 void onSignal(int number)
 {
@@ -48,13 +51,35 @@ void restoreActions()
 
 } // namespace
 
+void TerminationSignals::HoldBack()
+{
+    if (heldBack)
+        return;
+    heldBack = true;
+    sigset_t wanted;
+    sigset_t before;
+    sigemptyset(&wanted);
+    for (const int number : Signals)
+        sigaddset(&wanted, number);
+    pthread_sigmask(SIG_BLOCK, &wanted, &before);
+    sigemptyset(&blockedHere);
+    for (const int number : Signals) {
+        if (!sigismember(&before, number))
+            sigaddset(&blockedHere, number);
+    }
+}
+
 TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) != 0)
-        return; // the signals keep their default action
-    notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
-    installHandler();
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
+        notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+        installHandler();
+    } // else the signals keep their default action
+    // A signal held back since the start arrives now and waits in the pipe for the message loop.
+    if (heldBack)
+        pthread_sigmask(SIG_UNBLOCK, &blockedHere, nullptr);
+    heldBack = false;
 }
 
 TerminationSignals::~TerminationSignals()

@@ -14,6 +14,12 @@ class QSocketNotifier;
 class TUVILA_SYSTEM_EXPORT TerminationSignals : public QObject
 {
 public:
+    // Holds the signals back (blocked) until the object below exists; it then handles them once
+    // the message loop runs. Called first thing in main, a signal that comes while the windows
+    // are still being built waits for them instead of killing the program, and interrupts no
+    // system call on the way. Threads started meanwhile keep the signals blocked.
+    static void HoldBack();
+
     explicit TerminationSignals(std::function<void()> onSignal);
     ~TerminationSignals() override; // the actions from before come back
 

@@ -66,6 +66,8 @@ public:
     QString FocusedParameter() const;
     // The spin editor while it is open.
     ParamSpinEdit *Editor() const { return editor_; }
+    // Closes the spin editor as Escape does: its text is dropped, nothing is committed.
+    void CancelEdit() { closeEditor(false); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

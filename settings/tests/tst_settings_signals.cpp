@@ -1,7 +1,11 @@
 // A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP) ends the settings program as
-// a user's close would: an open dictionary editor closes as by its close box and writes its
-// pairs, the dialog as by "Katkesta", and the program ends with 0. The real program runs on an
-// X display (under xvfb-run) and is driven with xdotool.
+// a user's close would, whatever it is doing: an open dictionary editor closes as by its close box
+// and writes its pairs, a value still being typed is dropped, the dialog closes as by "Katkesta",
+// and the program ends with 0. The real program runs on an X display (under xvfb-run), started
+// without a locale as on a machine where none is set, and is driven with xdotool.
+#include "ProgramDriver.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,28 +14,103 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <X11/Xlib.h>
 #include <csignal>
 
 namespace {
 
-QString xdotool(const QStringList &arguments)
+enum Scene {
+    Idle,
+    AtStart,          // the signal while the program is still building its windows
+    NewPair,          // the dictionary editor open with a saved new pair and an error box
+    EmptiedNumber,    // the spin editor of "Ühe tähe mõtlemisaeg" emptied
+    ChangedMeanwhile, // the editor's question about a dictionary changed by another program
+};
+
+QProcessEnvironment withoutLocale()
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : env.keys()) {
+        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANG") ||
+            name == QLatin1String("LANGUAGE"))
+            env.remove(name);
+    }
+    return env;
 }
 
-// The first visible window whose caption begins with `caption`.
-QString window(const QString &caption)
+int windowCount(const QProcess &program)
 {
-    return xdotool({"search", "--onlyvisible", "--name", "^" + caption}).section('\n', 0, 0);
+    const QString windows =
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
+    return windows.isEmpty() ? 0 : windows.count('\n') + 1;
+}
+
+// Sends a window manager's message of the WM_PROTOCOLS kind; `display` gets the answer, if any.
+void sendProtocol(Display *display, const QString &window, const char *protocol)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.toULong();
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
+    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = static_cast<long>(event.xclient.window);
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// As a window manager's close box.
+void closeBox(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    QVERIFY(display);
+    sendProtocol(display, window, "WM_DELETE_WINDOW");
+    XCloseDisplay(display);
+}
+
+// Waits until the program has taken the input sent to it so far: it answers a window manager's
+// ping from its event queue, behind that input.
+bool inputTaken(const QString &window)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask); // where the answer goes
+    sendProtocol(display, window, "_NET_WM_PING");
+    const long ping = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
+    bool answered = false;
+    const QDeadlineTimer deadline(10000);
+    while (!answered && !deadline.hasExpired()) {
+        while (!answered && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            answered = event.type == ClientMessage && event.xclient.data.l[0] == ping &&
+                       event.xclient.data.l[2] == static_cast<long>(window.toULong());
+        }
+        QThread::msleep(10);
+    }
+    XCloseDisplay(display);
+    return answered;
+}
+
+// Time the process has run on a processor, in milliseconds.
+double runTime(qint64 pid)
+{
+    QFile schedstat(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    return schedstat.open(QIODevice::ReadOnly) ? schedstat.readAll().split(' ').value(0).toDouble() / 1e6 : 0;
 }
 
 QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -59,74 +138,127 @@ private slots:
     void signalClosesAsUser_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::addColumn<bool>("editor"); // the editor open with a saved new pair and an error box
-        QTest::newRow("SIGTERM, editor open") << int(SIGTERM) << true;
-        QTest::newRow("SIGINT") << int(SIGINT) << false;
-        QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+        QTest::addColumn<int>("scene");
+        QTest::newRow("SIGTERM right after the start") << int(SIGTERM) << int(AtStart);
+        QTest::newRow("SIGTERM, editor open") << int(SIGTERM) << int(NewPair);
+        QTest::newRow("SIGTERM, number emptied") << int(SIGTERM) << int(EmptiedNumber);
+        QTest::newRow("SIGTERM, question of a changed dictionary") << int(SIGTERM) << int(ChangedMeanwhile);
+        QTest::newRow("SIGINT") << int(SIGINT) << int(Idle);
+        QTest::newRow("SIGHUP") << int(SIGHUP) << int(Idle);
     }
 
     void signalClosesAsUser()
     {
         QFETCH(int, signal);
-        QFETCH(bool, editor);
+        QFETCH(int, scene);
         const QByteArray settings = "[Translations]\r\nLanguage=sonad\r\n";
+        const QByteArray words = "eesti;saksa\r\nkoer;Hund\r\n";
+        const QByteArray wordsFromOutside = words + "kass;Katze\r\n";
         const QString ini = dir_.filePath("tuvilo_2.ini");
         const QString dictionary = dir_.filePath("sonad.csv");
-        QFile::remove(ini);
-        QFile::remove(dictionary);
-        QFile file(ini);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
-        file.close();
-        QFile words(dictionary);
-        QVERIFY(words.open(QIODevice::WriteOnly) && words.write("eesti;saksa\r\nkoer;Hund\r\n") > 0);
-        words.close();
+        QVERIFY(write(ini, settings));
+        QVERIFY(write(dictionary, words));
 
         QProcess program;
+        program.setProcessEnvironment(withoutLocale());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.setWorkingDirectory(dir_.path()); // the editor keeps its placement in "./FORM.INI"
         program.start(dir_.filePath("TuvilaConf_2"), {});
         QVERIFY(program.waitForStarted());
-        QString dialog;
-        QTRY_VERIFY2_WITH_TIMEOUT(!(dialog = window("Tuvila II häälestamine")).isEmpty(),
-                                  "the settings dialog did not show", 30000);
-        if (editor) {
-            xdotool({"mousemove", "--window", dialog, "345", "416", "click", "1"}); // "Sõnastik"
-            QString editorWindow;
-            QTRY_VERIFY2_WITH_TIMEOUT(!(editorWindow = window("Sõnastik")).isEmpty(),
-                                      "the dictionary editor did not open", 30000);
-            QTRY_VERIFY2_WITH_TIMEOUT(xdotool({"getwindowfocus"}) == editorWindow,
-                                      "the dictionary editor did not get the keyboard", 30000);
-            // A pair through "Uus" and "Salvesta", then "Uus" and "Salvesta" with empty boxes: the
-            // error box that opens shows that the keys before it have been handled. "Uus" is
-            // clicked: its shortcut would press it only a moment later.
-            const QString uusY = QString::number(xdotool({"getwindowgeometry", "--shell", editorWindow})
-                                                     .section("HEIGHT=", 1)
-                                                     .section('\n', 0, 0)
-                                                     .toInt() -
-                                                 27);
-            xdotool({"mousemove", "--window", editorWindow, "200", uusY, "click", "1"});
-            xdotool({"type", "--delay", "20", "tuvi"});
-            xdotool({"key", "Tab"});
-            xdotool({"type", "--delay", "20", "Taube"});
-            xdotool({"key", "Return"});
-            xdotool({"mousemove", "--window", editorWindow, "200", uusY, "click", "1"});
-            xdotool({"key", "Return"});
-            const QString pid = QString::number(program.processId());
-            QTRY_VERIFY2_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--pid", pid}).count('\n') >= 2,
-                                      "no error box for the empty pair", 30000);
-        }
+        if (scene == AtStart)
+            signalWhileStarting(program);
+        else
+            act(program, Scene(scene), dictionary, wordsFromOutside);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(program.state(), QProcess::Running);
 
         ::kill(static_cast<pid_t>(program.processId()), signal);
-        QVERIFY2(program.waitForFinished(20000), "the program did not end after the signal");
+        QVERIFY2(program.waitForFinished(10000), "the program did not end within 10 s of the signal");
         QVERIFY2(program.exitStatus() == QProcess::NormalExit, "the signal killed the program");
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(contents(ini), settings); // as by "Katkesta"
-        if (editor)
+        if (scene == NewPair)
             QVERIFY2(contents(dictionary).contains("tuvi;Taube"), contents(dictionary).constData());
+        else if (scene == ChangedMeanwhile)
+            QCOMPARE(contents(dictionary), wordsFromOutside);
+        else
+            QCOMPARE(contents(dictionary), words);
     }
 
 private:
+    // Returns as soon as the program holds the signals back or catches them, and at the latest
+    // after 25 ms of its running time, before its dialog exists (it takes more than 30 ms).
+    void signalWhileStarting(const QProcess &program)
+    {
+        const qint64 pid = program.processId();
+        const QDeadlineTimer deadline(5000);
+        while (!inSignalMask(pid, "SigBlk", SIGTERM) && !inSignalMask(pid, "SigCgt", SIGTERM) &&
+               runTime(pid) < 25) {
+            QVERIFY2(!deadline.hasExpired(), "the program did not get going");
+            QThread::usleep(200);
+        }
+    }
+
+    void act(const QProcess &program, Scene scene, const QString &dictionary,
+             const QByteArray &wordsFromOutside)
+    {
+        QString dialog;
+        QVERIFY2(
+            waitFor([&] { return !(dialog = visibleWindow("^Tuvila II häälestamine")).isEmpty(); }, 10000),
+            "the settings dialog did not show in 10 s");
+        if (scene == EmptiedNumber) {
+            xdotool({"mousemove", "--window", dialog, "166", "104", "click", "1"}); // the value of G2
+            xdotool({"key", "ctrl+a", "BackSpace"});
+            QVERIFY2(inputTaken(dialog), "the dialog did not answer a ping in 10 s");
+        }
+        if (scene != NewPair && scene != ChangedMeanwhile)
+            return;
+        QString editor;
+        openDictionary(dialog, editor);
+        if (QTest::currentTestFailed())
+            return;
+        addPair(editor, "tuvi", "Taube");
+        if (scene == NewPair) {
+            // "Uus" and "Salvesta" with empty boxes: the error box that opens shows that the keys
+            // before it have been handled.
+            addPair(editor, "", "");
+            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, 10000),
+                     "no error box for the empty pair in 10 s");
+        } else {
+            QVERIFY(write(dictionary, wordsFromOutside));
+            QVERIFY2(inputTaken(editor), "the dictionary editor did not answer a ping in 10 s");
+            closeBox(editor);
+            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, 10000),
+                     "no question about the changed dictionary in 10 s");
+        }
+    }
+
+    void openDictionary(const QString &dialog, QString &editor)
+    {
+        xdotool({"mousemove", "--window", dialog, "345", "416", "click", "1"}); // "Sõnastik"
+        QVERIFY2(waitFor([&] { return !(editor = visibleWindow("^Sõnastik")).isEmpty(); }, 10000),
+                 "the dictionary editor did not open in 10 s");
+        QVERIFY2(waitFor([&] { return xdotool({"getwindowfocus"}) == editor; }, 10000),
+                 "the dictionary editor did not get the keyboard in 10 s");
+    }
+
+    // Through "Uus" and "Salvesta" (Enter). "Uus" is clicked: its shortcut would press it only a
+    // moment later.
+    void addPair(const QString &editor, const QString &estonian, const QString &german)
+    {
+        const QString height =
+            xdotool({"getwindowgeometry", "--shell", editor}).section("HEIGHT=", 1).section('\n', 0, 0);
+        const QString uusY = QString::number(height.toInt() - 27);
+        xdotool({"mousemove", "--window", editor, "200", uusY, "click", "1"});
+        if (!estonian.isEmpty())
+            xdotool({"type", "--delay", "20", estonian});
+        xdotool({"key", "Tab"});
+        if (!german.isEmpty())
+            xdotool({"type", "--delay", "20", german});
+        xdotool({"key", "Return"});
+    }
+
     QTemporaryDir dir_;
 };
 

@@ -3,9 +3,9 @@
 // the speech files are gone. The real program runs on an X display (under xvfb-run) with a
 // private sound server, so that its texts without a recording are synthesised into files.
 #include "NumLock.h"
+#include "ProgramDriver.h"
 #include "PulseSandbox.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,30 +36,6 @@ bool copyTree(const QString &from, const QString &to, const QStringList &leaveOu
             return false;
     }
     return true;
-}
-
-bool waitFor(const std::function<bool()> &condition, int limitMs)
-{
-    const QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-// The signals the process catches or ignores, as the kernel lists them ("SigCgt", "SigIgn").
-bool inSignalMask(qint64 pid, const QByteArray &field, int signal)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return (line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
 }
 
 } // namespace
@@ -134,16 +110,17 @@ void TestShellSignals::signalEndsTheShell()
 
     // One click once the window is up; the game turns NumLock on when it opens.
     if (openGame) {
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
-                           QStringLiteral("click"), QStringLiteral("1")});
-        QVERIFY2(waitFor([] { return NumLockState(); }, 60000), "the arithmetic game did not open");
-        QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, 60000), "no speech was synthesised");
+        xdotool({QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY2(waitFor([] { return NumLockState(); }, 15000),
+                 "the arithmetic game did not open in 15 s (NumLock stayed off)");
+        QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, 15000),
+                 "no speech was synthesised in 15 s");
     }
     QCOMPARE(shell.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(shell.processId()), signal);
-    QVERIFY2(shell.waitForFinished(20000), "the shell did not end after the signal");
+    QVERIFY2(shell.waitForFinished(10000), "the shell did not end within 10 s of the signal");
     QVERIFY2(shell.exitStatus() == QProcess::NormalExit,
              "the signal killed the shell instead of shutting it down");
     QCOMPARE(shell.exitCode(), 0);
@@ -166,7 +143,7 @@ void TestShellSignals::ignoredHangupStaysIgnored()
     QVERIFY2(inSignalMask(pid, "SigIgn", SIGHUP), "the ignored SIGHUP was taken over");
 
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QVERIFY2(shell.waitForFinished(20000), "the shell did not end after the signal");
+    QVERIFY2(shell.waitForFinished(10000), "the shell did not end within 10 s of the signal");
     QVERIFY(shell.exitStatus() == QProcess::NormalExit);
     QCOMPARE(shell.exitCode(), 0);
 }
@@ -180,16 +157,8 @@ void TestShellSignals::startShell(QProcess &shell)
     shell.setProcessChannelMode(QProcess::ForwardedChannels);
     shell.start(program_, {});
     QVERIFY(shell.waitForStarted());
-    const bool shown = waitFor(
-        [] {
-            QProcess search;
-            search.start(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                          QStringLiteral("^Tuvila II$")});
-            return search.waitForFinished(5000) && search.exitCode() == 0;
-        },
-        60000);
-    QVERIFY2(shown, "the shell's window did not show");
+    QVERIFY2(waitFor([] { return !visibleWindow(QStringLiteral("^Tuvila II$")).isEmpty(); }, 15000),
+             "the shell's window did not show in 15 s");
 }
 
 int main(int argc, char *argv[])
