@@ -374,8 +374,6 @@ private slots:
 
     void readOnlyFile()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only files");
         SettingsFixture f("[Words]\r\nSound=2\r\n");
         Options2::TMainForm &form = f.Open();
         QFile::setPermissions(f.path("tuvilo_2.ini"), QFileDevice::ReadOwner);
