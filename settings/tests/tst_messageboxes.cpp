@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "FifoWatch.h"
 #include "MessageBoxes.h"
 #include "MessageDlg.h"
 #include "ModalAnswer.h"
@@ -17,37 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Tells whether anything opened the FIFO for reading while it watched. Such a reader waits until
-// a writer comes; the watch is that writer, so the reader goes on and reads an empty file.
-class FifoWatch
-{
-public:
-    explicit FifoWatch(const QByteArray &path)
-        : thread_([this, path] {
-              while (!stop_) {
-                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      opened_ = true;
-                      ::close(fd);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-              }
-          })
-    {
-    }
-    ~FifoWatch()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    bool Opened() const { return opened_; }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> opened_{false};
-    std::thread thread_;
-};
 
 enum Box { ErrorBox, Message, StandardError };
 

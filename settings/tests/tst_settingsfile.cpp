@@ -1,4 +1,5 @@
 // The shared settings file as the settings dialog reads and writes it.
+#include "FifoWatch.h"
 #include "SettingsFixture.h"
 #include "TIniFile.h"
 #include "TParamTreeview.h"
@@ -41,32 +42,19 @@ class LoadWatch
 {
 public:
     LoadWatch(const QString &fifo, const char *row)
-        : fifo_(QFile::encodeName(fifo)), row_(row), thread_([this] { watch(); })
+        : row_(row), end_(std::chrono::steady_clock::now() + std::chrono::seconds(10)),
+          fifo_(QFile::encodeName(fifo), [this] { look(); })
     {
     }
-    ~LoadWatch()
-    {
-        done_ = true;
-        thread_.join();
-    }
-    bool fifoOpened() const { return fifoOpened_; }
+    bool fifoOpened() const { return fifo_.Opened(); }
 
 private:
-    void watch()
+    void look() const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done_) {
-            const int writer = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) {
-                fifoOpened_ = true;
-                ::close(writer);
-            }
-            if (holdsOpen("/dev/zero"))
-                fail("showing the values opened /dev/zero");
-            if (std::chrono::steady_clock::now() > end)
-                fail("showing the values did not end within 10 s");
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (holdsOpen("/dev/zero"))
+            fail("showing the values opened /dev/zero");
+        if (std::chrono::steady_clock::now() > end_)
+            fail("showing the values did not end within 10 s");
     }
     static bool holdsOpen(const QString &path)
     {
@@ -82,11 +70,9 @@ private:
         std::_Exit(1);
     }
 
-    const QByteArray fifo_;
     const char *row_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> fifoOpened_{false};
-    std::thread thread_;
+    const std::chrono::steady_clock::time_point end_;
+    FifoWatch fifo_; // last: its thread uses the members above
 };
 
 } // namespace
