@@ -24,6 +24,9 @@
 #include <QStringListModel>
 #include <QTranslator>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Options2 {
 
 namespace {
@@ -402,7 +405,9 @@ QHash<QString, TMainForm::CarriedValue> TMainForm::CarryValues() const
     for (const char *href : Parameters) {
         const QString id = QLatin1String(href);
         CarriedValue value{nullptr, Tree->GetParameter(id)};
-        const bool isToggle = QStringList({"M2", "M3", "M4", "M5"}).contains(id);
+        const bool isToggle =
+            std::any_of(std::begin(Operations), std::end(Operations),
+                        [&id](const char *operation) { return id == QLatin1String(operation); });
         const QVector<const char *> *list = isToggle ? &toggle : ValueList(id);
         if (list && id != QLatin1String("L1")) {
             for (const char *text : *list) {

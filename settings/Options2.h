@@ -76,6 +76,10 @@ protected:
     void reject() override;
 
 private:
+    // The operations in use, one bit each of "Tehted": addition, subtraction, multiplication,
+    // division.
+    static constexpr const char *Operations[] = {"M2", "M3", "M4", "M5"};
+
     void createComponents();
     TGIFImage *makeFlag(const char *name, const char *code, int tag, int left, bool visible);
     QPushButton *makeButton(const char *name, const char *caption, int left, int top);

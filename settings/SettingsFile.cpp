@@ -29,9 +29,6 @@ constexpr Choice Ranges[] = {{N_("Sissejuhatus (1...5)"), 5},
                              {N_("Keskmised (1...20)"), 20},
                              {N_("Rasked (20...99)"), 99}};
 
-// The operations in use, one bit each: addition, subtraction, multiplication, division.
-constexpr const char *Operations[] = {"M2", "M3", "M4", "M5"};
-
 } // namespace
 
 bool TMainForm::Matches(const QString &value, const char *text) const
