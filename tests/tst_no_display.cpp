@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 // The environment of a program that finds its windows' place by what `settings` says alone.
@@ -32,6 +36,22 @@ bool hasLoadedPlatformPlugin(const QProcess &run, const QString &platform)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libq" + platform.toLatin1() + ".so");
+}
+
+// A socket file that refuses connections has no server behind it. (One that takes them belongs to
+// a server that has taken the number since.)
+bool isDeadSocket(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool refused =
+        connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return refused;
 }
 
 // An Xvfb of the test's own, on the first free display number.
@@ -66,7 +86,7 @@ public:
         }
         const QString socket = "/tmp/.X11-unix/X" + number;
         number.clear();
-        return QFileInfo::exists(socket) ? "Xvfb left " + socket + " behind" : QString();
+        return isDeadSocket(socket) ? "Xvfb left " + socket + " behind" : QString();
     }
 
 private:
@@ -135,7 +155,7 @@ private slots:
         run.start(programPath(program), arguments);
         QVERIFY(run.waitForStarted());
         if (why.isEmpty()) {
-            // The check comes before Qt chooses its platform.
+            // Qt loads its platform plug-in only once the check has let the program go on.
             QTRY_VERIFY_WITH_TIMEOUT(
                 hasLoadedPlatformPlugin(run, "offscreen") || run.state() == QProcess::NotRunning, 60000);
             QVERIFY2(
