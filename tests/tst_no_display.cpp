@@ -72,6 +72,13 @@ public:
 
     QString display() const { return ':' + number; }
 
+    // Connections made by the process `pid`, when the server was started with "-audit 2".
+    int connectionsFrom(qint64 pid)
+    {
+        log += server.readAllStandardError();
+        return log.count(" pid=" + QByteArray::number(pid) + " )");
+    }
+
     // Ends the server as a session does, with SIGTERM, on which it removes its socket; a killed
     // server leaves the socket behind, and another user's server on that number cannot listen.
     // Empty when nothing is left.
@@ -92,6 +99,7 @@ public:
 private:
     QProcess server;
     QString number;
+    QByteArray log;
 };
 
 bool addCookie(const QString &file, const QString &display, const QByteArray &cookie)
@@ -211,14 +219,17 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("needs Xvfb (tools/setup.sh installs it)");
         XServer server;
-        const QString notStarted = server.start({"-terminate"});
+        const QString notStarted = server.start({"-terminate", "-audit", "2"});
         QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
         QProcess run;
         run.setProcessEnvironment(sessionOnly({"DISPLAY=" + server.display()}));
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(programPath(QStringLiteral("TuvilaConf_2")), {});
         QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(2000), "the program ended at its start");
+        // The check's connection, then Qt's.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server.connectionsFrom(run.processId()) >= 2 || run.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(run.state() == QProcess::Running, "the program ended at its start");
         run.kill();
         run.waitForFinished();
         const QString leftBehind = server.stop();
