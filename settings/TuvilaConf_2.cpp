@@ -48,7 +48,7 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 int main(int argc, char *argv[])
 {
     TerminationSignals::HoldBack();
-    if (!CheckGraphicalSession())
+    if (!CheckGraphicalSession(argc, argv))
         return 1;
     std::unique_ptr<TApplication> application;
     try {

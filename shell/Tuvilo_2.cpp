@@ -12,7 +12,7 @@
 
 int main(int argc, char *argv[])
 {
-    if (!CheckGraphicalSession())
+    if (!CheckGraphicalSession(argc, argv))
         return 1;
     std::unique_ptr<TApplication> application;
     try {

@@ -1,30 +1,113 @@
 // Without a graphical session both programs say in one line what they need and end with 1,
-// instead of being aborted by Qt with a message about its platform plug-ins; a platform asked for
-// by name (tests run offscreen) is left to Qt. Looking for the display must not lose it where the
-// program is its only client.
+// instead of being aborted by Qt with a message about its platform plug-ins; a platform that Qt
+// would take instead of X (tests run offscreen) is left to Qt. Looking for the display must not
+// lose it where the program is its only client.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
-// The environment of a program that finds its windows' place by DISPLAY alone.
-QProcessEnvironment displayOnly(const QString &platform, const QString &display)
+// The environment of a program that finds its windows' place by what `settings` says alone.
+QProcessEnvironment sessionOnly(const QStringList &settings)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
         env.remove(QLatin1String(name));
-    if (!platform.isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (!display.isEmpty())
-        env.insert(QStringLiteral("DISPLAY"), display);
+    for (const QString &setting : settings)
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     return env;
 }
 
 QString programPath(const QString &program)
 {
     return QDir(qEnvironmentVariable("TUVILA_BIN_DIR")).filePath(program);
+}
+
+bool hasLoadedPlatformPlugin(const QProcess &run, const QString &platform)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libq" + platform.toLatin1() + ".so");
+}
+
+// A socket file that refuses connections has no server behind it. (One that takes them belongs to
+// a server that has taken the number since.)
+bool isDeadSocket(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool refused =
+        connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return refused;
+}
+
+// An Xvfb of the test's own, on the first free display number.
+class XServer
+{
+public:
+    ~XServer() { stop(); }
+
+    // Empty when the server runs, otherwise why it does not.
+    QString start(const QStringList &options)
+    {
+        server.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-nolisten", "tcp"} + options);
+        if (!server.waitForReadyRead(60000))
+            return QStringLiteral("Xvfb did not start within a minute");
+        number = QString::fromLatin1(server.readLine()).trimmed();
+        return {};
+    }
+
+    QString display() const { return ':' + number; }
+
+    // Connections made by the process `pid`, when the server was started with "-audit 2".
+    int connectionsFrom(qint64 pid)
+    {
+        log += server.readAllStandardError();
+        return log.count(" pid=" + QByteArray::number(pid) + " )");
+    }
+
+    // Ends the server as a session does, with SIGTERM, on which it removes its socket; a killed
+    // server leaves the socket behind, and another user's server on that number cannot listen.
+    // Empty when nothing is left.
+    QString stop()
+    {
+        if (number.isEmpty())
+            return {};
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(60000))
+                return QStringLiteral("Xvfb did not end within a minute of SIGTERM");
+        }
+        const QString socket = "/tmp/.X11-unix/X" + number;
+        number.clear();
+        return isDeadSocket(socket) ? "Xvfb left " + socket + " behind" : QString();
+    }
+
+private:
+    QProcess server;
+    QString number;
+    QByteArray log;
+};
+
+bool addCookie(const QString &file, const QString &display, const QByteArray &cookie)
+{
+    QProcess xauth;
+    xauth.start(QStringLiteral("xauth"), {"-f", file, "add", display, ".", cookie.toHex()});
+    return xauth.waitForFinished(60000) && xauth.exitStatus() == QProcess::NormalExit &&
+           xauth.exitCode() == 0;
 }
 
 } // namespace
@@ -37,44 +120,96 @@ private slots:
     void withoutDisplay_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: not set
-        QTest::addColumn<QString>("display");  // DISPLAY; empty: not set
-        QTest::addColumn<QString>("why");      // empty: the program runs
-        const auto row = [](const QString &program, const char *platform, const char *display,
-                            const char *why) {
-            QTest::addRow("%s, QT_QPA_PLATFORM=%s DISPLAY=%s", qPrintable(program), platform, display)
-                << program << QString(platform) << QString(display) << QString(why);
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("settings"); // the environment's, NAME=value
+        QTest::addColumn<QString>("why");          // empty: the program runs offscreen
+        const QString unset = QStringLiteral("no X display found (DISPLAY is not set)");
+        const auto row = [](const char *name, const QString &program, const QStringList &arguments,
+                            const QStringList &settings, const QString &why) {
+            QTest::addRow("%s: %s", qPrintable(program), name) << program << arguments << settings << why;
         };
         for (const QString program : {"Tuvilo_2", "TuvilaConf_2"}) {
-            row(program, "", "", "DISPLAY is not set");
-            row(program, "", ":9999", "DISPLAY=:9999 cannot be opened");
-            row(program, "xcb", "", "DISPLAY is not set");
+            row("nothing set", program, {}, {}, unset);
+            row("nothing runs on the display", program, {}, {"DISPLAY=:9999"},
+                "the X display :9999 cannot be opened");
+            row("xcb asked for", program, {}, {"QT_QPA_PLATFORM=xcb"}, unset);
+            row("offscreen on the command line", program, {"-platform", "offscreen"}, {}, {});
         }
-        row("TuvilaConf_2", "offscreen", "", "");
+        const QString program = QStringLiteral("TuvilaConf_2");
+        row("offscreen asked for", program, {}, {"QT_QPA_PLATFORM=offscreen"}, {});
+        // Qt's default puts Wayland first here, whose plug-in is not installed.
+        row("Wayland session", program, {}, {"WAYLAND_DISPLAY=wayland-0"}, unset);
+        row("xcb in capitals, with options", program, {}, {"QT_QPA_PLATFORM=XCB:nograb"}, unset);
+        row("Wayland, then xcb", program, {}, {"QT_QPA_PLATFORM=wayland;xcb"}, unset);
+        row("xcb, then offscreen", program, {}, {"QT_QPA_PLATFORM=xcb;offscreen"}, {});
+        row("the command line over the environment", program, {"--platform", "xcb"},
+            {"QT_QPA_PLATFORM=offscreen"}, unset);
+        row("the command line's offscreen over xcb", program, {"-platform", "offscreen"},
+            {"QT_QPA_PLATFORM=xcb"}, {});
+        row("-platform as another option's value", program, {"-qwindowtitle", "-platform", "offscreen"}, {},
+            unset);
+        row("display on the command line", program, {"-display", ":9998"}, {},
+            "the X display :9998 cannot be opened");
     }
 
     void withoutDisplay()
     {
         QFETCH(QString, program);
-        QFETCH(QString, platform);
-        QFETCH(QString, display);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, settings);
         QFETCH(QString, why);
         QProcess run;
-        run.setProcessEnvironment(displayOnly(platform, display));
-        run.start(programPath(program), {});
+        run.setProcessEnvironment(sessionOnly(settings));
+        run.start(programPath(program), arguments);
         QVERIFY(run.waitForStarted());
         if (why.isEmpty()) {
-            // A refusal comes before the program's first window.
-            QVERIFY2(!run.waitForFinished(1000), run.readAllStandardError().constData());
+            // Qt loads its platform plug-in only once the check has let the program go on.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                hasLoadedPlatformPlugin(run, "offscreen") || run.state() == QProcess::NotRunning, 60000);
+            QVERIFY2(
+                run.state() == QProcess::Running,
+                ("the program ended without loading Qt's offscreen platform: " + run.readAllStandardError())
+                    .constData());
             run.kill();
             run.waitForFinished();
             return;
         }
-        QVERIFY2(run.waitForFinished(10000), "the program did not end within 10 s");
+        QVERIFY2(run.waitForFinished(60000), "the program did not end within a minute");
         QVERIFY2(run.exitStatus() == QProcess::NormalExit, "the program was killed (aborted?)");
         QCOMPARE(run.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
-                 program + " needs a graphical session: no X display found (" + why + ")\n");
+                 program + " needs a graphical session: " + why + "\n");
+    }
+
+    // A display that is there but will not have the program: a cookie other than the server's.
+    void displayRefusesTheConnection()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xauth")).isEmpty())
+            QSKIP("needs Xvfb and xauth (tools/setup.sh installs them)");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString serverCookies = dir.filePath(QStringLiteral("server"));
+        const QString programCookies = dir.filePath(QStringLiteral("program"));
+        // The server takes every cookie of its file, whatever display the entry names.
+        QVERIFY(addCookie(serverCookies, QStringLiteral(":0"), QByteArray(16, 'a')));
+        XServer server;
+        const QString notStarted = server.start({"-auth", serverCookies});
+        QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+        QVERIFY(addCookie(programCookies, server.display(), QByteArray(16, 'b')));
+
+        QProcess run;
+        run.setProcessEnvironment(
+            sessionOnly({"DISPLAY=" + server.display(), "XAUTHORITY=" + programCookies}));
+        run.start(programPath(QStringLiteral("TuvilaConf_2")), {});
+        QVERIFY2(run.waitForFinished(60000), "the program did not end within a minute");
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit, "the program was killed (aborted?)");
+        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
+                 "TuvilaConf_2 needs a graphical session: the X display " + server.display() +
+                     " cannot be opened\n");
+        const QString leftBehind = server.stop();
+        QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 
     // A kiosk session whose X server ends with its last client (-terminate; one that resets
@@ -83,20 +218,22 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("needs Xvfb (tools/setup.sh installs it)");
-        QProcess server;
-        server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-terminate", "-nolisten", "tcp"});
-        QVERIFY2(server.waitForReadyRead(10000), "Xvfb did not start in 10 s");
-        const QString display = ':' + QString::fromLatin1(server.readLine()).trimmed();
+        XServer server;
+        const QString notStarted = server.start({"-terminate", "-audit", "2"});
+        QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
         QProcess run;
-        run.setProcessEnvironment(displayOnly(QString(), display));
+        run.setProcessEnvironment(sessionOnly({"DISPLAY=" + server.display()}));
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(programPath(QStringLiteral("TuvilaConf_2")), {});
         QVERIFY(run.waitForStarted());
-        QVERIFY2(!run.waitForFinished(2000), "the program ended at its start");
+        // The check's connection, then Qt's.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server.connectionsFrom(run.processId()) >= 2 || run.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(run.state() == QProcess::Running, "the program ended at its start");
         run.kill();
         run.waitForFinished();
-        server.kill();
-        server.waitForFinished();
+        const QString leftBehind = server.stop();
+        QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 };
 

@@ -3,7 +3,7 @@
 // message about its platform plug-ins and a core dump; this says what is missing instead.
 #include "SystemExport.h"
 
-// Called before the application object exists. Where the windows would go to an X display (no
-// other platform asked for and no Wayland session), checks that the display opens; when it does
-// not, prints one line on stderr saying so and returns false.
-TUVILA_SYSTEM_EXPORT bool CheckGraphicalSession();
+// Called with main's arguments before the application object exists. Where Qt would put the
+// windows on an X display and has nothing to fall back on, checks that the display opens; when it
+// does not, prints one line on stderr saying so and returns false.
+TUVILA_SYSTEM_EXPORT bool CheckGraphicalSession(int argc, char *argv[]);
