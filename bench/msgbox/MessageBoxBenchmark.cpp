@@ -1,7 +1,8 @@
-// How long a message box with a long text takes from show() to its text painted, and from a
+// How long a message box with a long text takes from its making to its text painted, and from a
 // scroll-wheel step to the text painted at its new place. Runs offscreen; median of the runs
 // (default 3) for the show, median and slowest of 20 steps per run for the wheel.
 #include "PlainMessageBox.h"
+#include "WrappedText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,21 +51,25 @@ struct Run
     double show = 0;
     std::vector<double> steps;
     int paintsPerStep = 0;
+    int layoutsToShow = 0;
+    int layoutsToScroll = 0;
 };
 
 Run measure(const QString &text)
 {
     Run run;
-    PlainMessageBox box(QMessageBox::Critical, QStringLiteral("Tuvila"), text);
-    box.addButton(QMessageBox::Ok);
     PaintCounter counter;
     QElapsedTimer timer;
+    const int layoutsBefore = WrappedText::LaidOut();
     timer.start();
+    PlainMessageBox box(QMessageBox::Critical, QStringLiteral("Tuvila"), text);
+    box.addButton(QMessageBox::Ok);
     box.show();
     auto *area = box.findChild<QScrollArea *>();
     area->widget()->installEventFilter(&counter);
     waitForPaint(counter);
     run.show = timer.nsecsElapsed() / 1e6;
+    run.layoutsToShow = WrappedText::LaidOut() - layoutsBefore;
 
     QWidget *viewport = area->viewport();
     const QPointF inside(viewport->width() / 2.0, viewport->height() / 2.0);
@@ -78,6 +83,7 @@ Run measure(const QString &text)
         run.steps.push_back(timer.nsecsElapsed() / 1e6);
     }
     run.paintsPerStep = (counter.paints - paintsBefore) / 20;
+    run.layoutsToScroll = WrappedText::LaidOut() - layoutsBefore - run.layoutsToShow;
     if (area->verticalScrollBar()->value() == 0)
         std::fputs("  (the text did not scroll)\n", stdout);
     return run;
@@ -103,16 +109,17 @@ int main(int argc, char **argv)
     std::printf("message box, platform %s, %d runs, ms\n", qPrintable(app.platformName()), runs);
     for (const auto &[name, text] : texts) {
         std::vector<double> shows, stepMedians, stepMaxima;
-        int paints = 0;
+        Run run;
         for (int i = 0; i < runs; ++i) {
-            const Run run = measure(text);
+            run = measure(text);
             shows.push_back(run.show);
             stepMedians.push_back(median(run.steps));
             stepMaxima.push_back(*std::max_element(run.steps.begin(), run.steps.end()));
-            paints = run.paintsPerStep;
         }
-        std::printf("%-28s show %8.1f   wheel step %7.2f (slowest %7.2f, %d paint each)\n", name,
-                    median(shows), median(stepMedians), median(stepMaxima), paints);
+        std::printf("%-28s show %8.1f   wheel step %7.2f (slowest %7.2f, %d paint each)"
+                    "   layouts: %d to show, %d to scroll\n",
+                    name, median(shows), median(stepMedians), median(stepMaxima), run.paintsPerStep,
+                    run.layoutsToShow, run.layoutsToScroll);
     }
     return 0;
 }
