@@ -21,7 +21,6 @@ public:
     WrappedText(const QString &text, const QFont &font, qreal lineWidth);
     ~WrappedText();
 
-    qreal lineWidth() const { return lineWidth_; }
     qreal height() const { return height_; }
     // Draws the lines that reach into `area`, the text's top left at `origin`.
     void draw(QPainter &painter, const QPointF &origin, const QRectF &area) const;
