@@ -1,17 +1,20 @@
 #include "PlainMessageBox.h"
+#include "WrappedText.h"
 
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -30,14 +33,13 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
 
-    // Kept by width: laying out a long text is slow, and the layouts ask often.
+    // Kept by width: the layouts ask often.
     int heightForWidth(int width) const override
     {
         auto known = heights_.constFind(width);
         if (known == heights_.constEnd()) {
-            QTextLayout layout;
             const int height =
-                std::ceil(lay(layout, width)) + contentsMargins().top() + contentsMargins().bottom();
+                std::ceil(laidOut(width).height()) + contentsMargins().top() + contentsMargins().bottom();
             known = heights_.insert(width, height);
         }
         return *known;
@@ -66,46 +68,38 @@ protected:
         if (event->type() == QEvent::FontChange) {
             heights_.clear();
             textWidth_ = -1;
+            laidOut_.clear();
         }
         QLabel::changeEvent(event);
     }
 
-    void paintEvent(QPaintEvent *) override
+    // Scrolling paints a strip at a time: only its lines are drawn. The text is painted at one
+    // width, the layouts of the others that the box tried go.
+    void paintEvent(QPaintEvent *event) override
     {
-        QTextLayout layout;
-        const QRect area = contentsRect();
-        lay(layout, area.width());
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
-        layout.draw(&painter, area.topLeft());
+        laidOut(width()).draw(painter, contentsRect().topLeft(), event->rect());
+        for (auto it = laidOut_.begin(); it != laidOut_.end();)
+            it = it->first == width() ? std::next(it) : laidOut_.erase(it);
     }
 
 private:
-    // Lays the text out in lines of the given width; returns its height.
-    qreal lay(QTextLayout &layout, int width) const
+    // The text in lines for the given width of the label, laid out once per width.
+    const WrappedText &laidOut(int width) const
     {
-        const QMargins margins = contentsMargins();
-        const qreal lineWidth = std::max(1, width - margins.left() - margins.right());
-        QString shown = text();
-        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        layout.setText(shown);
-        layout.setFont(font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        qreal height = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(0, height));
-            height += line.height();
+        std::unique_ptr<WrappedText> &text = laidOut_[width];
+        if (!text) {
+            const QMargins margins = contentsMargins();
+            const qreal lineWidth = std::max(1, width - margins.left() - margins.right());
+            text = std::make_unique<WrappedText>(this->text(), font(), lineWidth);
         }
-        layout.endLayout();
-        return height;
+        return *text;
     }
 
     mutable QHash<int, int> heights_;
     mutable int textWidth_ = -1;
+    mutable std::map<int, std::unique_ptr<WrappedText>> laidOut_;
 };
 
 } // namespace

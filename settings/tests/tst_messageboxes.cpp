@@ -4,10 +4,15 @@
 #include "MessageDlg.h"
 #include "ModalAnswer.h"
 #include "ModalWatchdog.h"
+#include "PlainMessageBox.h"
 #include "TIvTextDictionary.h"
+#include "WrappedText.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <atomic>
 #include <chrono>
@@ -55,6 +60,8 @@ private slots:
     void plainTextWhole();
     void longTextFitsScreen_data();
     void longTextFitsScreen();
+    void longTextLaidOutOnce_data();
+    void longTextLaidOutOnce();
     void buttonsInInterfaceLanguage_data();
     void buttonsInInterfaceLanguage();
 
@@ -243,11 +250,13 @@ void TestMessageBoxes::longTextFitsScreen_data()
     QTest::addColumn<QByteArray>("text");
 
     const QByteArray longName = "Cannot open file /home/" + QByteArray(20000, 'x') + ".csv";
+    const QByteArray longWord(100000, 'x');
     QByteArray manyLines;
     for (int i = 0; i < 200; ++i)
         manyLines += "rida " + QByteArray::number(i) + '\n';
     for (const auto &[box, name] : everyBox) {
         QTest::addRow("%s: a 20,000-character name", name) << int(box) << longName;
+        QTest::addRow("%s: one 100,000-character word", name) << int(box) << longWord;
         QTest::addRow("%s: 200 lines", name) << int(box) << manyLines;
     }
 }
@@ -270,6 +279,37 @@ void TestMessageBoxes::longTextFitsScreen()
         QVERIFY2(user.screenArea.contains(button) && user.frame.contains(button),
                  qPrintable("a button at " + where(button)));
     QVERIFY(user.textScrolls);
+}
+
+// A long text is laid out for the widths the box tries before it shows; scrolling paints it at
+// its new place without laying it out anew.
+void TestMessageBoxes::longTextLaidOutOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one 100,000-character word") << QString(100000, 'x');
+    QTest::newRow("200 lines") << QString("rida\n").repeated(200);
+}
+
+void TestMessageBoxes::longTextLaidOutOnce()
+{
+    QFETCH(QString, text);
+    PlainMessageBox box(QMessageBox::Critical, "Tuvila", text);
+    box.addButton(QMessageBox::Ok);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto *area = box.findChild<QScrollArea *>();
+    QVERIFY(area && area->widget());
+    const int laidOut = WrappedText::LaidOut();
+    QWidget *viewport = area->viewport();
+    const QPointF inside(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (int step = 0; step < 5; ++step) {
+        QWheelEvent wheel(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        area->widget()->repaint();
+    }
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    QCOMPARE(WrappedText::LaidOut(), laidOut);
 }
 
 // The buttons follow the interface language through the program's translation file; each still
