@@ -108,6 +108,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -139,6 +140,14 @@ void TestAgentSound::initTestCase()
     QVERIFY(QDir().mkpath(dir_.filePath("chars")));
     QVERIFY(QFile::copy(QStringLiteral(CHARS_SOURCE_DIR "/peedy.acs"), dir_.filePath("chars/peedy.acs")));
     TMSAgent::SetCharacterFolder(dir_.filePath("chars").toStdString());
+}
+
+// main() gives the test an empty home of its own: the sound server, Qt's sound client and pactl
+// are all set up to keep out of it, as out of a user's real home.
+void TestAgentSound::cleanupTestCase()
+{
+    const QStringList left = QDir::home().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable("written into the home folder: " + left.join(", ")));
 }
 
 void TestAgentSound::init()
@@ -350,6 +359,10 @@ void TestAgentSound::endedPhraseCancelsSynthesis()
 
 int main(int argc, char *argv[])
 {
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(xdg);
     PulseSandbox pulse; // before the application: Qt finds its sound server once
     QApplication app(argc, argv);
     TestAgentSound test(pulse);
