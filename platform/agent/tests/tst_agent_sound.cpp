@@ -6,6 +6,7 @@
 #include "TAgentCharacter.h"
 #include "TAgentCharacters.h"
 #include "TMSAgent.h"
+#include "TestHome.h"
 #include "WavInfo.h"
 
 #include <QApplication>
@@ -142,8 +143,8 @@ void TestAgentSound::initTestCase()
     TMSAgent::SetCharacterFolder(dir_.filePath("chars").toStdString());
 }
 
-// main() gives the test an empty home of its own: the sound server, Qt's sound client and pactl
-// are all set up to keep out of it, as out of a user's real home.
+// The sound server, Qt's sound client and pactl are all set up to keep out of a user's home; the
+// test's own home shows whether they did.
 void TestAgentSound::cleanupTestCase()
 {
     const QStringList left = QDir::home().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -359,10 +360,7 @@ void TestAgentSound::endedPhraseCancelsSynthesis()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char *xdg : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        qunsetenv(xdg);
+    TestHome home;
     PulseSandbox pulse; // before the application: Qt finds its sound server once
     QApplication app(argc, argv);
     TestAgentSound test(pulse);
