@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # tools/setup.sh, copied into a scratch folder laid out like the project with a tiny CMake project:
-# a build/ made with another generator is taken over for Ninja, and a missing package is named,
-# with why root is needed, before sudo is asked or instead of it. A fake dpkg-query on PATH
-# reports the packages; fake sudo and apt-get only record that they were called.
+# a build/ made with another generator is taken over for Ninja, a build/ without its cache is
+# configured again, a second set-up waits for the first, and a missing package is named, with why
+# root is needed, before sudo is asked or instead of it. A fake dpkg-query on PATH reports the
+# packages; fake sudo and apt-get only record that they were called.
 # Usage: tst_setup.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
-scratch=$(mktemp -d) || exit 1
+scratch=$(mktemp -d -t tst_setup.XXXXXX) || exit 1
 trap 'rm -rf "$scratch"' EXIT
+# ctest ends a test past its time with SIGKILL to it and all its descendants, so no trap runs
+# then. A watcher forked off into a session of its own removes the scratch folder when this
+# script's end of the pipe closes, however the script ends.
+exec {watch}> >(exec setsid -f bash -c 'cat >/dev/null; rm -rf "$1"' watcher "$scratch" >/dev/null 2>&1)
 failures=0
 
 fail()
@@ -19,15 +24,22 @@ fail()
     failures=$((failures + 1))
 }
 
-# The project: tools/setup.sh and a CMake project whose build writes build/built.txt.
+# The project: tools/setup.sh and a CMake project whose build writes build/built.txt. With
+# SETUP_GATE set, that build step says it started and waits for the gate lock: a set-up that
+# stays in its build while a row starts another.
 project=$scratch/project
 mkdir -p "$project/tools"
 cp "$source_dir/tools/setup.sh" "$project/tools/"
 cat >"$project/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.16)
 project(scratch LANGUAGES NONE)
-add_custom_command(OUTPUT built.txt COMMAND ${CMAKE_COMMAND} -E touch built.txt)
+add_custom_command(OUTPUT built.txt
+    COMMAND sh ${CMAKE_SOURCE_DIR}/gate.sh
+    COMMAND ${CMAKE_COMMAND} -E touch built.txt)
 add_custom_target(built ALL DEPENDS built.txt)
+EOF
+cat >"$project/gate.sh" <<'EOF'
+[ -z "${SETUP_GATE:-}" ] || { echo >"$SETUP_GATE/started" && flock "$SETUP_GATE/gate" true; }
 EOF
 
 # Fakes. dpkg-query: every package asked about is installed except those in $MISSING_PACKAGES.
@@ -49,7 +61,7 @@ chmod 755 "$fakes"/*
 # A PATH with only what setup.sh needs before installing: no sudo unless a row adds it.
 plain=$scratch/plain
 mkdir -p "$plain"
-for tool in bash env dirname awk grep id; do
+for tool in bash env dirname mkdir flock awk grep id; do
     ln -s "$(command -v "$tool")" "$plain/$tool"
 done
 ln -s "$fakes/dpkg-query" "$fakes/apt-get" "$plain/"
@@ -92,6 +104,63 @@ elif [ ! -f "$project/build/bin/kept" ]; then
     fail "the program folder's files were removed"
 fi
 
+row="a build/ without its cache is configured again and built"
+rm -f "$project/build/CMakeCache.txt" "$project/build/built.txt"
+run_setup "$fakes:$PATH" ""
+if [ "$status" -ne 0 ]; then
+    fail "status $status"
+elif [ ! -f "$project/build/CMakeCache.txt" ] || [ ! -f "$project/build/built.txt" ]; then
+    fail "not configured, or not built"
+fi
+
+row="two set-ups at once: the second says that it waits for the first, and both succeed"
+rm -f "$project/build/built.txt"
+mkfifo "$scratch/started"
+exec {started}<>"$scratch/started" {gate}>"$scratch/gate"
+flock "$gate"
+setup_gated() # OUTPUT: a set-up in the background whose build waits at the gate
+{
+    SETUP_GATE=$scratch PATH="$fakes:$PATH" "$project/tools/setup.sh" >"$1" 2>&1 {gate}>&- &
+}
+: >"$scratch/out.second"
+problem= second=
+setup_gated "$scratch/out.first"
+first=$!
+deadline=$((SECONDS + 300))
+until read -r -t 0.1 -u "$started"; do
+    if [ $SECONDS -ge $deadline ] || ! kill -0 "$first" 2>/dev/null; then
+        problem="the first set-up ended, or took over 300 s, before its build"
+        break
+    fi
+done
+if [ -z "$problem" ]; then
+    setup_gated "$scratch/out.second"
+    second=$!
+    deadline=$((SECONDS + 300))
+    until grep -q 'waiting' "$scratch/out.second"; do
+        if read -r -t 0.1 -u "$started"; then
+            problem="the second set-up built while the first was building"
+        elif [ $SECONDS -ge $deadline ] || ! kill -0 "$second" 2>/dev/null; then
+            problem="the second set-up ended, or took over 300 s, without saying that it waits"
+        fi
+        [ -z "$problem" ] || break
+    done
+fi
+exec {gate}>&-
+statuses=
+for pid in $first $second; do
+    wait "$pid"
+    statuses+=" $?"
+done
+{ echo "(first)"; cat "$scratch/out.first"; echo "(second)"; cat "$scratch/out.second"; } >"$scratch/out"
+if [ -n "$problem" ]; then
+    fail "$problem"
+elif [ "$statuses" != " 0 0" ] || [ ! -f "$project/build/built.txt" ]; then
+    fail "status$statuses, or not built"
+elif grep -q 'waiting' "$scratch/out.first"; then
+    fail "the first set-up waited too"
+fi
+
 rows_as_user()
 {
     row="not root, no sudo: the missing package and how to install it, then a non-zero status"
@@ -114,6 +183,7 @@ rows_as_user()
     fi
 }
 if [ "${as_user[0]:-}" != skip ]; then
+    [ ${#as_user[@]} -eq 0 ] || chown -R 65534:65534 "$project/build" # the user's own clone
     rows_as_user
 fi
 

@@ -5,6 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# One set-up at a time in a clone: two configures or builds in one build/ at once break each
+# other. The lock goes with this process, however it ends.
+mkdir -p build
+exec {lock}>build/setup.lock
+if ! flock -n "$lock"; then
+  echo "setup: another set-up is running in this folder; waiting for it to finish"
+  flock "$lock"
+fi
+
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqt6opengl6-dev
@@ -51,7 +60,8 @@ if [ -f build/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' bu
 fi
 
 # Configure once; afterwards Ninja re-runs CMake by itself when a CMake file changes.
-if [ ! -f build/build.ninja ]; then
+# Without its cache (deleted to reset the build, or by the takeover above) nothing can be built.
+if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build build -j"$(nproc)"

@@ -52,6 +52,7 @@ bool PulseSandbox::start()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.path());
     env.insert(QStringLiteral("HOME"), dir_.path()); // its cookie and state files
+    env.remove(QStringLiteral("XDG_CONFIG_HOME")); // or they go to the caller's
     env.remove(QStringLiteral("PULSE_SERVER"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     daemon_.setProcessEnvironment(env);
@@ -81,6 +82,7 @@ bool PulseSandbox::start()
         QThread::msleep(50);
     }
     qputenv("PULSE_SERVER", server_.toUtf8());
+    qputenv("PULSE_COOKIE", cookie().toUtf8());
     return true;
 }
 
@@ -94,6 +96,7 @@ bool PulseSandbox::answers() const
     QProcess info;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PULSE_SERVER"), server_);
+    env.insert(QStringLiteral("PULSE_COOKIE"), cookie());
     info.setProcessEnvironment(env);
     info.start(pactl, {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     if (!info.waitForFinished(5000)) {
@@ -107,7 +110,15 @@ bool PulseSandbox::answers() const
 QProcessEnvironment PulseSandbox::Environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (Running())
+    if (Running()) {
         env.insert(QStringLiteral("PULSE_SERVER"), server_);
+        env.insert(QStringLiteral("PULSE_COOKIE"), cookie());
+    }
     return env;
+}
+
+// A client without a cookie of its own writes one into the caller's home; the server's will do.
+QString PulseSandbox::cookie() const
+{
+    return dir_.filePath(QStringLiteral(".config/pulse/cookie"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A private PulseAudio server with one null sink, for tests that need a real sound device on a
 // machine that may have none. It runs in a temporary runtime folder of its own and goes with
-// this object; the process's PULSE_SERVER points at it, so make the sandbox before the
-// application object (Qt connects to the sound server once, at first use).
+// this object; the process's PULSE_SERVER points at it and PULSE_COOKIE at its cookie, so make
+// the sandbox before the application object (Qt connects to the sound server once, at first use).
 //
 //   int main(int argc, char **argv)
 //   {
@@ -26,14 +26,16 @@ public:
     bool Running() const { return problem_.isEmpty(); }
     // Why the server is not running, for a skip message.
     const char *Problem() const { return problem_.constData(); }
-    // "unix:<socket>": hand it to child processes as PULSE_SERVER.
+    // "unix:<socket>", the PULSE_SERVER of Environment().
     QString Server() const { return server_; }
-    // The environment of this process with PULSE_SERVER set: for programs a test starts.
+    // The environment of this process with PULSE_SERVER and PULSE_COOKIE set: for programs a
+    // test starts.
     QProcessEnvironment Environment() const;
 
 private:
     bool start();
     bool answers() const;
+    QString cookie() const;
 
     QTemporaryDir dir_;
     QProcess daemon_;

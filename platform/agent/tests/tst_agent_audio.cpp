@@ -3,7 +3,9 @@
 #include "TAgentCharacter.h"
 #include "TAgentCharacters.h"
 #include "TMSAgent.h"
+#include "TestHome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,5 +54,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAgentAudio)
+int main(int argc, char *argv[])
+{
+    TestHome home; // the machine's sound client may leave files there
+    QApplication app(argc, argv);
+    TestAgentAudio test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_agent_audio.moc"

@@ -6,6 +6,7 @@
 #include "TAgentCharacter.h"
 #include "TAgentCharacters.h"
 #include "TMSAgent.h"
+#include "TestHome.h"
 #include "WavInfo.h"
 
 #include <QApplication>
@@ -108,6 +109,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -139,6 +141,14 @@ void TestAgentSound::initTestCase()
     QVERIFY(QDir().mkpath(dir_.filePath("chars")));
     QVERIFY(QFile::copy(QStringLiteral(CHARS_SOURCE_DIR "/peedy.acs"), dir_.filePath("chars/peedy.acs")));
     TMSAgent::SetCharacterFolder(dir_.filePath("chars").toStdString());
+}
+
+// The sound server, Qt's sound client and pactl are all set up to keep out of a user's home; the
+// test's own home shows whether they did.
+void TestAgentSound::cleanupTestCase()
+{
+    const QStringList left = QDir::home().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable("written into the home folder: " + left.join(", ")));
 }
 
 void TestAgentSound::init()
@@ -350,6 +360,7 @@ void TestAgentSound::endedPhraseCancelsSynthesis()
 
 int main(int argc, char *argv[])
 {
+    TestHome home;
     PulseSandbox pulse; // before the application: Qt finds its sound server once
     QApplication app(argc, argv);
     TestAgentSound test(pulse);
