@@ -139,9 +139,8 @@ bool giveName(int fd, int folder, std::string &name)
 // save going on. The mode comes after the owner, whose change clears the set-id bits.
 void copyRights(const std::string &from, const struct stat &old, int fd)
 {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // the file stays the saver's, as a new file would be
-    }
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
     ::fchmod(fd, old.st_mode & 07777);
     if (acl_t acl = ::acl_get_file(from.c_str(), ACL_TYPE_ACCESS)) {
         ::acl_set_fd(fd, acl); // also drops entries the new file took from the folder's default
@@ -193,6 +192,8 @@ bool MayWrite(const std::string &nativeName)
 // Where the file system makes no unnamed file, it gets a short name at once. Between its linking
 // and the rename onto the target, a kill leaves the complete new text under the short name.
 // Until it takes the old file's rights, the new file is for its owner alone.
+// No lock is taken: the rename swaps whole files, and a rewrite in place running at the same time
+// writes into the file it opened, which either keeps the name or has lost it already.
 bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
 {
     const std::string target = followLinks(nativeName);
