@@ -23,7 +23,7 @@ packages=(
   libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-liberation fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
-  libcsv-dev pulseaudio pulseaudio-utils
+  libcsv-dev libacl1-dev pulseaudio pulseaudio-utils
 )
 
 # One dpkg-query for all packages; names it does not know at all are missing too.

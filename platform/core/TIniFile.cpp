@@ -1,6 +1,7 @@
 #include "TIniFile.h"
 
 #include "Exceptions.h"
+#include "FileSave.h"
 #include "Paths.h"
 #include "RegularFile.h"
 

@@ -2,6 +2,7 @@
 
 #include "CsvFile.h"
 #include "Exceptions.h"
+#include "FileSave.h"
 #include "Paths.h"
 #include "RegularFile.h"
 

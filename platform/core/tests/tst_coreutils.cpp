@@ -1,13 +1,17 @@
 #include "Application.h"
 #include "Exceptions.h"
+#include "FileSave.h"
 #include "Modules.h"
 #include "Paths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <acl/libacl.h>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -16,8 +20,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <set>
 #include <sstream>
+#include <sys/acl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,10 +84,13 @@ private slots:
     void fileNameParts();
     void rewriteInPlaceOnFullDisk_data();
     void rewriteInPlaceOnFullDisk();
+    void rewritesInPlaceOneAtATime();
     void nativeFileName_data();
     void nativeFileName();
-    void saveWholeFileByBytes_data();
-    void saveWholeFileByBytes();
+    void saveWholeFile_data();
+    void saveWholeFile();
+    void saveKeepsRights_data();
+    void saveKeepsRights();
 
     void loadPackageRefusesNonLibrary();
     void loadLibraryAndExports();
@@ -303,6 +312,125 @@ void TestCoreUtils::rewriteInPlaceOnFullDisk()
     QCOMPARE(WEXITSTATUS(status), 0); // reported as failed
 }
 
+namespace {
+
+// The ends of the pipes by which a rewrite stopped in its size limit's signal handler tells that
+// it stopped and learns when to go on.
+int stoppedPipe = -1;
+int goOnPipe = -1;
+
+void stopUntilTold(int)
+{
+    char byte = 's';
+    (void)!::write(stoppedPipe, &byte, 1);
+    (void)!::read(goOnPipe, &byte, 1);
+}
+
+// Whether /proc/locks shows the process waiting for a lock.
+bool waitsForLock(pid_t pid)
+{
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, access;
+        pid_t owner = 0;
+        if (fields >> number >> arrow >> kind >> advisory >> access >> owner && arrow == "->" && owner == pid)
+            return true;
+    }
+    return false;
+}
+
+// Lets a stopped rewrite go on and collects the children of a test, also when it fails half-way.
+class Rewriters
+{
+public:
+    Rewriters() { ok_ = ::pipe(stopped_) == 0 && ::pipe(goOn_) == 0; }
+    ~Rewriters()
+    {
+        goOn();
+        for (pid_t child : children_)
+            ::waitpid(child, nullptr, 0);
+        for (int fd : {stopped_[0], stopped_[1], goOn_[0], goOn_[1]})
+            ::close(fd);
+    }
+    bool ok() const { return ok_; }
+
+    // Starts a rewrite that stops at `room` bytes until goOn().
+    pid_t startStopping(const std::string &name, const std::string &text, rlim_t room)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            stoppedPipe = stopped_[1];
+            goOnPipe = goOn_[0];
+            ::signal(SIGXFSZ, stopUntilTold);
+            const rlimit limit{room, room};
+            ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : RewriteInPlace(name, text));
+        }
+        children_.push_back(child);
+        ::close(stopped_[1]); // so that stopped() sees the child end without stopping
+        stopped_[1] = -1;
+        return child;
+    }
+    pid_t start(const std::string &name, const std::string &text)
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(RewriteInPlace(name, text));
+        children_.push_back(child);
+        return child;
+    }
+    bool stopped() const
+    {
+        char byte = 0;
+        return ::read(stopped_[0], &byte, 1) == 1;
+    }
+    void goOn()
+    {
+        if (goOn_[1] >= 0)
+            (void)!::write(goOn_[1], "g", 1);
+        ::close(goOn_[1]);
+        goOn_[1] = -1;
+    }
+
+private:
+    int stopped_[2] = {-1, -1};
+    int goOn_[2] = {-1, -1};
+    bool ok_;
+    std::vector<pid_t> children_;
+};
+
+} // namespace
+
+// A second in-place rewrite waits while the first is half done, so the file ends as one of the
+// texts whole. The first stops half-way at its file size limit, in the limit's signal handler.
+void TestCoreUtils::rewritesInPlaceOneAtATime()
+{
+    if (!std::ifstream("/proc/locks"))
+        QSKIP("/proc/locks, which shows who waits for a lock, cannot be read");
+    ByteFolder folder;
+    const std::string name = folder.path() + "d.csv", second(150000, 'B');
+    folder.put("d.csv", std::string(300000, 'o'));
+    Rewriters rewriters;
+    QVERIFY(rewriters.ok());
+    rewriters.startStopping(name, std::string(200000, 'A'), 100000);
+    QVERIFY2(rewriters.stopped(), "the first rewrite did not stop at its size limit");
+
+    const pid_t next = rewriters.start(name, second);
+    int status = 0;
+    bool waits = false;
+    for (QDeadlineTimer deadline(60000); !waits && !deadline.hasExpired();) {
+        QVERIFY2(::waitpid(next, &status, WNOHANG) == 0,
+                 "the second rewrite ran while the first was half done");
+        waits = waitsForLock(next);
+        QThread::msleep(1);
+    }
+    QVERIFY2(waits, "the second rewrite neither waited for the first nor ended");
+    rewriters.goOn();
+    QCOMPARE(::waitpid(next, &status, 0), next);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 1, "the second rewrite failed");
+    QVERIFY2(folder.get("d.csv") == second, "the file holds the second text not whole");
+}
+
 // Names are relative to a folder that holds `files` alone.
 void TestCoreUtils::nativeFileName_data()
 {
@@ -334,46 +462,175 @@ void TestCoreUtils::nativeFileName()
              QByteArray::fromStdString(folder.path()) + expected);
 }
 
-void TestCoreUtils::saveWholeFileByBytes_data()
+namespace {
+
+enum Ending { Done, DiskFull, Killed };
+
+void killSelf(int)
 {
-    QTest::addColumn<int>("oldMode"); // none: -1
-    QTest::addColumn<bool>("diskFull");
-    QTest::addColumn<int>("expectedMode");
-    QTest::newRow("new file") << -1 << false << 0640;
-    QTest::newRow("old file") << 0604 << false << 0604;
-    QTest::newRow("write fails") << 0604 << true << 0604;
+    ::kill(::getpid(), SIGKILL);
 }
 
-// A name that is no text is written as it is, beside nothing else. The save runs in a child so
-// that its umask and file size limit (standing for a full disk) end with it.
-void TestCoreUtils::saveWholeFileByBytes()
+} // namespace
+
+void TestCoreUtils::saveWholeFile_data()
 {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("oldMode"); // none: -1
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<int>("expectedMode");
+    const QByteArray noText("sona\xA1.csv"), longest = QByteArray(251, 'a') + ".csv";
+    QTest::newRow("new file") << noText << -1 << int(Done) << 0640;
+    QTest::newRow("old file") << noText << 0604 << int(Done) << 0604;
+    QTest::newRow("write fails") << noText << 0604 << int(DiskFull) << 0604;
+    QTest::newRow("killed mid-write, old file") << noText << 0604 << int(Killed) << 0604;
+    QTest::newRow("killed mid-write, new file") << noText << -1 << int(Killed) << 0;
+    QTest::newRow("longest name, new file") << longest << -1 << int(Done) << 0640;
+    QTest::newRow("longest name, old file") << longest << 0604 << int(Done) << 0604;
+}
+
+// A name that is no text, or as long as the file system takes, is written as it is, and nothing
+// is left beside it, whether the save succeeds, fails or is killed. The save runs in a child so
+// that its umask and file size limit end with it; the limit stands for a full disk, or its signal
+// kills the child mid-write.
+void TestCoreUtils::saveWholeFile()
+{
+    QFETCH(QByteArray, name);
     QFETCH(int, oldMode);
-    QFETCH(bool, diskFull);
+    QFETCH(int, ending);
     QFETCH(int, expectedMode);
-    const std::string name = "sona\xA1.csv", old(10000, 'o'), text(20000, 'n');
+    const std::string file = name.toStdString(), old(10000, 'o'), text(20000, 'n');
     ByteFolder folder;
     if (oldMode >= 0) {
-        folder.put(name, old, 0600);
-        QCOMPARE(::chmod((folder.path() + name).c_str(), mode_t(oldMode)), 0);
+        folder.put(file, old, 0600);
+        QCOMPARE(::chmod((folder.path() + file).c_str(), mode_t(oldMode)), 0);
     }
 
     const pid_t child = ::fork();
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        ::signal(SIGXFSZ, ending == Killed ? killSelf : SIG_IGN);
         ::umask(027);
-        const rlimit limit{diskFull ? old.size() : RLIM_INFINITY, diskFull ? old.size() : RLIM_INFINITY};
-        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : SaveWholeFile(folder.path() + name, text));
+        const rlim_t size = ending == Done ? RLIM_INFINITY : old.size();
+        const rlimit limit{size, size};
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : SaveWholeFile(folder.path() + file, text));
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
-    QCOMPARE(WEXITSTATUS(status), diskFull ? 0 : 1);
-    QCOMPARE(folder.names(), std::set<std::string>{name}); // no temporary, no other name
-    QVERIFY2(folder.get(name) == (diskFull ? old : text), "the file holds neither text whole");
+    if (ending == Killed) {
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was not killed mid-write");
+    } else {
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
+        QCOMPARE(WEXITSTATUS(status), ending == Done ? 1 : 0);
+    }
+    const bool kept = oldMode >= 0 || ending == Done;
+    QVERIFY2(folder.names() == (kept ? std::set<std::string>{file} : std::set<std::string>{}),
+             "a file was left beside the saved one");
+    if (!kept)
+        return;
+    QVERIFY2(folder.get(file) == (ending == Done ? text : old), "the file holds neither text whole");
     struct stat info;
-    QCOMPARE(::stat((folder.path() + name).c_str(), &info), 0);
+    QCOMPARE(::stat((folder.path() + file).c_str(), &info), 0);
     QCOMPARE(int(info.st_mode & 07777), expectedMode);
+}
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t Nogroup = 65534;
+
+// The ACL in its short text form; empty where the file system keeps none.
+QByteArray aclText(const std::string &name, acl_type_t type = ACL_TYPE_ACCESS)
+{
+    const acl_t acl = ::acl_get_file(name.c_str(), type);
+    if (!acl)
+        return {};
+    char *text = ::acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE);
+    const QByteArray result(text);
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+bool setAcl(const std::string &name, const QByteArray &text, acl_type_t type)
+{
+    const acl_t acl = ::acl_from_text(text.constData());
+    const bool ok = acl && ::acl_set_file(name.c_str(), type, acl) == 0;
+    ::acl_free(acl);
+    return ok;
+}
+
+} // namespace
+
+void TestCoreUtils::saveKeepsRights_data()
+{
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("acl");           // the file's; none: empty
+    QTest::addColumn<QByteArray>("folderDefault"); // the folder's default ACL; none: empty
+    QTest::addColumn<uint>("saver");               // the user who saves, a member of the file's group
+    QTest::addColumn<uint>("expectedOwner");
+    const uint self = ::geteuid(), group = ::getegid();
+    const QByteArray namedUser("u::rw-,u:65534:rw-,g::r--,m::rw-,o::---");
+    QTest::newRow("another user's file")
+        << Nobody << Nogroup << 0600 << QByteArray() << QByteArray() << 0u << Nobody;
+    QTest::newRow("group's file, set-gid")
+        << 0u << Nogroup << 02770 << QByteArray() << QByteArray() << 0u << 0u;
+    QTest::newRow("access ACL") << self << group << 0660 << namedUser << QByteArray() << self << self;
+    QTest::newRow("folder's default ACL, file without")
+        << self << group << 0640 << QByteArray() << QByteArray("u::rwx,u:65534:rwx,g::r-x,m::rwx,o::---")
+        << self << self;
+    QTest::newRow("owner not the saver's to keep, group the saver's")
+        << 0u << 100u << 0666 << QByteArray() << QByteArray() << Nobody << Nobody;
+}
+
+// A replaced file keeps its owner, group, mode bits and access ACL, as far as the saver may set
+// them; what the saver may not set does not fail the save. The save runs in a child that takes
+// the saver's user.
+void TestCoreUtils::saveKeepsRights()
+{
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, acl);
+    QFETCH(QByteArray, folderDefault);
+    QFETCH(uint, saver);
+    QFETCH(uint, expectedOwner);
+    if (::geteuid() != 0 && (owner != ::geteuid() || saver != ::geteuid()))
+        QSKIP("only root gives files to other users");
+    ByteFolder folder;
+    const std::string name = folder.path() + "tuvilo_2.ini";
+    folder.put("tuvilo_2.ini", "[A]\r\nx=1\r\n", 0600);
+    QCOMPARE(::chown(name.c_str(), owner, group), 0);
+    QCOMPARE(::chmod(name.c_str(), mode_t(mode)), 0);
+    QCOMPARE(::chmod(folder.path().c_str(), 0777), 0);
+    if (!acl.isEmpty() && !setAcl(name, acl, ACL_TYPE_ACCESS))
+        QSKIP("the file system keeps no ACLs");
+    if (!folderDefault.isEmpty() && !setAcl(folder.path(), folderDefault, ACL_TYPE_DEFAULT))
+        QSKIP("the file system keeps no ACLs");
+    struct stat before;
+    QCOMPARE(::stat(name.c_str(), &before), 0);
+    const QByteArray aclBefore = aclText(name);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t groups[] = {group};
+        const bool asSaver =
+            saver == ::geteuid() || (::setgroups(1, groups) == 0 && ::setresgid(saver, saver, saver) == 0 &&
+                                     ::setresuid(saver, saver, saver) == 0);
+        ::_exit(!asSaver ? 2 : SaveWholeFile(name, "[A]\r\nx=2\r\n"));
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the child could not take the saver's user");
+    QCOMPARE(WEXITSTATUS(status), 1);
+    QCOMPARE(folder.get("tuvilo_2.ini"), std::string("[A]\r\nx=2\r\n"));
+    struct stat after;
+    QCOMPARE(::stat(name.c_str(), &after), 0);
+    QCOMPARE(uint(after.st_uid), expectedOwner);
+    QCOMPARE(uint(after.st_gid), group);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+    QCOMPARE(aclText(name), aclBefore);
 }
 
 void TestCoreUtils::loadPackageRefusesNonLibrary()

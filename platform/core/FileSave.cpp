@@ -1,0 +1,255 @@
+#include "FileSave.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/acl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes the descriptor it holds when it goes.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    operator int() const { return fd_; }
+    void reset(int fd)
+    {
+        close();
+        fd_ = fd;
+    }
+    bool close()
+    {
+        const bool ok = fd_ < 0 || ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+
+private:
+    int fd_;
+};
+
+// The write bits are checked as well as access rights, so that a read-only file or folder is
+// refused even to a user (root) whom the system would let through.
+bool writable(const std::string &name)
+{
+    struct stat info;
+    return ::stat(name.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           ::access(name.c_str(), W_OK) == 0;
+}
+
+std::string folderOf(const std::string &name)
+{
+    const size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::string baseName(const std::string &name)
+{
+    const size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The file a chain of links ends in, the target of a dangling link included; the name itself
+// when it is no link or the chain does not end.
+std::string followLinks(const std::string &name)
+{
+    std::string current = name;
+    for (int depth = 0; depth < 128; ++depth) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return name;
+        target.resize(static_cast<size_t>(n));
+        current = target.front() == '/' ? target : folderOf(current) + '/' + target;
+    }
+    return name;
+}
+
+// The name a new file has between being complete and taking the target's name. Short and of one
+// length, so that a target with the longest name the file system takes can still be saved.
+std::string shortName()
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name = ".tuvila-";
+    for (int i = 0; i < 8; ++i)
+        name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+    return name;
+}
+
+// File systems without unnamed files refuse O_TMPFILE with one of these.
+bool unnamedRefused(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+int createNamed(int folder, mode_t mode, std::string &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = shortName();
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Linking a descriptor by AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; its /proc entry does not,
+// where /proc is mounted.
+bool link(int fd, int folder, const std::string &name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return errno == ENOENT && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+bool giveName(int fd, int folder, std::string &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = shortName();
+        if (link(fd, folder, name))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+// As a write into the old file would: owner, group, mode bits and access ACL stay, each as far as
+// this process may set it (only root gives a file away; a user may keep a group of their own).
+// A refusal, such as a FAT stick's of any chmod, leaves the new file with what it has and the
+// save going on. The mode comes after the owner, whose change clears the set-id bits.
+void copyRights(const std::string &from, const struct stat &old, int fd)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
+    ::fchmod(fd, old.st_mode & 07777);
+    if (acl_t acl = ::acl_get_file(from.c_str(), ACL_TYPE_ACCESS)) {
+        ::acl_set_fd(fd, acl); // also drops entries the new file took from the folder's default
+        ::acl_free(acl);
+    }
+}
+
+// A write that takes no byte would be tried again for ever; it counts as a full disk.
+bool writeAll(int fd, const std::string &bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Waits while another rewrite of the file runs; the lock goes with the descriptor. A file system
+// that keeps no locks still takes the rewrite.
+void lockForRewrite(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+bool MayWrite(const std::string &nativeName)
+{
+    char *real = ::realpath(nativeName.c_str(), nullptr);
+    if (real && !writable(real)) {
+        std::free(real);
+        return false;
+    }
+    const std::string folder = folderOf(real ? std::string(real) : nativeName);
+    std::free(real);
+    struct stat info;
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && writable(folder);
+}
+
+// The new file has no name until it is complete, so a save killed before leaves nothing behind.
+// Where the file system makes no unnamed file, it gets a short name at once. Between its linking
+// and the rename onto the target, a kill leaves the complete new text under the short name.
+// Until it takes the old file's rights, the new file is for its owner alone.
+// No lock is taken: the rename swaps whole files, and a rewrite in place running at the same time
+// writes into the file it opened, which either keeps the name or has lost it already.
+bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
+{
+    const std::string target = followLinks(nativeName);
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && (S_ISDIR(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        return false;
+    const Descriptor folder(::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder < 0)
+        return false;
+    const mode_t mode = exists ? 0600 : 0666;
+    std::string name; // beside the target; empty while the file has none
+    Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (file < 0 && unnamedRefused(errno))
+        file.reset(createNamed(folder, mode, name));
+    if (file < 0)
+        return false;
+    bool ok = writeAll(file, bytes);
+    if (ok && exists)
+        copyRights(target, old, file);
+    ok = ok && ::fsync(file) == 0 && (!name.empty() || giveName(file, folder, name));
+    ok = ok && ::renameat(folder, name.c_str(), folder, baseName(target).c_str()) == 0;
+    if (!ok && !name.empty())
+        ::unlinkat(folder, name.c_str(), 0);
+    return ok;
+}
+
+// Room for a longer text is taken first, so a full disk fails before a byte of the old text is
+// overwritten.
+bool RewriteInPlace(const std::string &nativeName, const std::string &bytes)
+{
+    struct stat old;
+    if (::stat(nativeName.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || !writable(nativeName))
+        return false;
+    Descriptor fd(::open(nativeName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
+    if (ok)
+        lockForRewrite(fd);
+    ok = ok && ::fstat(fd, &old) == 0; // the size the rewrite before left
+    const auto size = static_cast<off_t>(bytes.size());
+    if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
+        ok = false;
+        (void)::ftruncate(fd, old.st_size);
+    }
+    ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return fd.close() && ok;
+}
+
+bool SaveFile(const std::string &nativeName, const std::string &bytes)
+{
+    return MayWrite(nativeName) ? SaveWholeFile(nativeName, bytes) : RewriteInPlace(nativeName, bytes);
+}
+
+bool SaveFile(const QString &fileName, const std::string &bytes)
+{
+    return SaveFile(QFile::encodeName(fileName).toStdString(), bytes);
+}
