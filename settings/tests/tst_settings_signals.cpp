@@ -288,13 +288,14 @@ private:
         QVERIFY(program.waitForStarted());
     }
 
-    // Returns as soon as the program catches SIGTERM or holds it back, as it does from the start
-    // of main on.
+    // Returns as soon as the program catches SIGTERM, as it does from the start of main on. A
+    // blocked SIGTERM tells nothing: the C library blocks every signal for a moment while it
+    // starts a thread.
     void waitUntilHandling(const QProcess &program)
     {
         const qint64 pid = program.processId();
         const QDeadlineTimer deadline(HangLimitMs);
-        while (!inSignalMask(pid, "SigBlk", SIGTERM) && !inSignalMask(pid, "SigCgt", SIGTERM)) {
+        while (!inSignalMask(pid, "SigCgt", SIGTERM)) {
             QVERIFY2(!deadline.hasExpired(), "the program did not take SIGTERM in hand in a minute");
             QThread::usleep(200);
         }
