@@ -26,8 +26,9 @@ constexpr int CloseRounds = 20;
 constexpr unsigned CloseGraceSeconds = 2;
 
 // A logout or Ctrl+C ends the program as a user would: each open menu or modal window closes as
-// by its close box, innermost first (the dictionary editor writes its pairs as at any close),
-// then the dialog as by "Katkesta", which drops a value still being typed.
+// by its close box, innermost first (the dictionary editor writes its pairs as at any close, and
+// takes a question this close dismisses as the answer that loses nothing), then the dialog as by
+// "Katkesta", which drops a value still being typed.
 void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 {
     QWidget *open = QApplication::activePopupWidget();
