@@ -25,7 +25,7 @@ constexpr int DesignHeight = 626;
 constexpr int PanelHeight = 79;
 
 // Asked when the file changed after it was read: Yes writes over it, No closes without saving,
-// Cancel goes on editing.
+// Cancel goes on editing, but closes without saving when the program is ending.
 const char *const ChangedMeanwhile =
     N_("Sõnastikku on pärast avamist muudetud. Kirjutada üle? (Ei: sulge salvestamata, Katkesta: jätka)");
 // Asked after the error of a failed write: Yes (the default button) goes on editing, No closes
@@ -465,7 +465,7 @@ bool TFDict::FormClose()
         case 7:
             return true;
         default:
-            return false;
+            return ProgramEnding;
         }
     }
     TAdvStringGrid::SaveCSVText(path, text);

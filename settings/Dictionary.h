@@ -44,6 +44,11 @@ public:
     // The dictionary's name, code page 1257; empty until the opener sets it before ShowModal.
     std::string FDictName;
 
+    // Set when the program is ended from outside (a logout) and closes its windows itself: a
+    // question that this close dismisses counts as the answer that loses nothing the user has not
+    // confirmed, and the window closes, so that the question does not come again.
+    static inline bool ProgramEnding = false;
+
     // Shows the window modally, centred on the screen unless a stored placement applies, until
     // the user closes it by its close box.
     int ShowModal();

@@ -1,6 +1,7 @@
 // The settings program: the parameters of the games in the shared settings file.
 #include "Application.h"
 #include "CodePage.h"
+#include "Dictionary.h"
 #include "GraphicalSession.h"
 #include "Options2.h"
 #include "SettingsTexts.h"
@@ -20,9 +21,14 @@ namespace {
 // then the program ends without it.
 constexpr int CloseRounds = 20;
 
+// A close that stops getting through, as on a display that no longer answers, is cut after this
+// long without the message loop coming round.
+constexpr unsigned CloseGraceSeconds = 2;
+
 // A logout or Ctrl+C ends the program as a user would: each open menu or modal window closes as
-// by its close box, innermost first (the dictionary editor writes its pairs as at any close),
-// then the dialog as by "Katkesta", which drops a value still being typed.
+// by its close box, innermost first (the dictionary editor writes its pairs as at any close, and
+// takes a question this close dismisses as the answer that loses nothing), then the dialog as by
+// "Katkesta", which drops a value still being typed.
 void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 {
     QWidget *open = QApplication::activePopupWidget();
@@ -47,7 +53,9 @@ void CloseAsUser(QPointer<Options2::TMainForm> form, int round)
 
 int main(int argc, char *argv[])
 {
-    TerminationSignals::HoldBack();
+    // Until the dialog exists there is nothing to save or to close: a signal ends the program at
+    // once, also while it waits for its display.
+    TerminationSignals::EndAtOnceUntilHandled();
     if (!CheckGraphicalSession(argc, argv))
         return 1;
     std::unique_ptr<TApplication> application;
@@ -57,7 +65,12 @@ int main(int argc, char *argv[])
         TApplication::SetTitle(ToAnsi(Tr("Häälestamine")));
         Options2::TMainForm MainForm;
         QPointer<Options2::TMainForm> form = &MainForm;
-        TerminationSignals quitSignals([form] { CloseAsUser(form, 0); });
+        TerminationSignals quitSignals(
+            [form] {
+                TFDict::ProgramEnding = true;
+                CloseAsUser(form, 0);
+            },
+            CloseGraceSeconds);
         MainForm.show();
         application->exec();
     } catch (...) {

@@ -9,16 +9,22 @@
 
 #include <functional>
 
+// How long a wait that only guards against a hang gives a program, also on a loaded machine.
+constexpr int HangLimitMs = 60000;
+
 // xdotool matches window names and types text through the locale's character set: it gets a
-// UTF-8 one whatever the caller has. Its output, or an empty text when it fails.
-inline QString xdotool(const QStringList &arguments)
+// UTF-8 one whatever the caller has. On the given display, else on that of the test. Its output,
+// or an empty text when it fails.
+inline QString xdotool(const QStringList &arguments, const QString &display = QString())
 {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
+    tool.waitForFinished(HangLimitMs);
     return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()).trimmed() : QString();
 }
 

@@ -1,87 +1,102 @@
 #include "TerminationSignals.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <iterator>
-#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int HeartbeatMs = 250;
+
 int pipeEnds[2] = {-1, -1}; // written by the handler, read by the GUI thread
-bool heldBack = false;      // blocked by HoldBack until the handler is in place
-sigset_t blockedHere;       // of those, the ones that were not blocked already
+unsigned graceSeconds = 0;  // 0: no deadline
+volatile sig_atomic_t deadlineArmed = 0;
+
+struct sigaction previousActions[std::size(Signals)];
+bool previousKnown = false; // the actions from before our first handler, not our own
+
+void endAtOnce(int)
+{
+    _exit(0);
+}
 
 void onSignal(int number)
 {
     const int saved = errno;
+    // Counted from here: the GUI thread may be stuck where it never reads the pipe.
+    if (graceSeconds > 0 && !deadlineArmed) {
+        deadlineArmed = 1;
+        alarm(graceSeconds);
+    }
     const char byte = static_cast<char>(number);
     // Async-signal-safe; a full pipe already holds a request, so a lost byte loses nothing.
     [[maybe_unused]] const ssize_t written = write(pipeEnds[0], &byte, 1);
     errno = saved;
 }
 
-struct sigaction previousActions[std::size(Signals)];
-
-void installHandler()
+void installHandler(void (*handler)(int))
 {
     struct sigaction action = {};
-    action.sa_handler = onSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(Signals); ++i) {
-        sigaction(Signals[i], nullptr, &previousActions[i]);
+        struct sigaction current;
+        sigaction(Signals[i], nullptr, &current);
+        if (!previousKnown)
+            previousActions[i] = current;
         // A signal ignored from the start stays ignored: nohup asks the program to outlive its
         // terminal.
-        if (previousActions[i].sa_handler != SIG_IGN)
+        if (current.sa_handler != SIG_IGN)
             sigaction(Signals[i], &action, nullptr);
     }
+    previousKnown = true;
 }
 
 void restoreActions()
 {
     for (size_t i = 0; i < std::size(Signals); ++i)
         sigaction(Signals[i], &previousActions[i], nullptr);
+    previousKnown = false;
+}
+
+void armDeadline()
+{
+    alarm(graceSeconds);
 }
 
 } // namespace
 
-void TerminationSignals::HoldBack()
+void TerminationSignals::EndAtOnceUntilHandled()
 {
-    if (heldBack)
-        return;
-    heldBack = true;
-    sigset_t wanted;
-    sigset_t before;
-    sigemptyset(&wanted);
-    for (const int number : Signals)
-        sigaddset(&wanted, number);
-    pthread_sigmask(SIG_BLOCK, &wanted, &before);
-    sigemptyset(&blockedHere);
-    for (const int number : Signals) {
-        if (!sigismember(&before, number))
-            sigaddset(&blockedHere, number);
-    }
+    installHandler(endAtOnce);
 }
 
-TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
+TerminationSignals::TerminationSignals(std::function<void()> onSignal, unsigned grace)
+    : onSignal_(std::move(onSignal))
 {
+    graceSeconds = grace;
+    deadlineArmed = 0;
+    if (grace > 0) {
+        struct sigaction deadline = {};
+        deadline.sa_handler = endAtOnce;
+        sigemptyset(&deadline.sa_mask);
+        sigaction(SIGALRM, &deadline, nullptr);
+    }
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
         notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
-        installHandler();
-    } // else the signals keep their default action
-    // A signal held back since the start arrives now and waits in the pipe for the message loop.
-    if (heldBack)
-        pthread_sigmask(SIG_UNBLOCK, &blockedHere, nullptr);
-    heldBack = false;
+        installHandler(::onSignal);
+    } // else the signals keep the action they had
 }
 
+// The deadline stays armed.
 TerminationSignals::~TerminationSignals()
 {
     if (!notifier_)
@@ -97,6 +112,14 @@ void TerminationSignals::readSignal()
 {
     char bytes[16];
     while (read(pipeEnds[1], bytes, sizeof bytes) > 0) {
+    }
+    // From now on the deadline keeps its distance as long as the message loop runs, so that a
+    // slow shutdown (a loaded machine) is not cut, only one that no longer moves.
+    if (graceSeconds > 0 && !heartbeat_) {
+        armDeadline();
+        heartbeat_ = new QTimer(this);
+        connect(heartbeat_, &QTimer::timeout, this, armDeadline);
+        heartbeat_->start(HeartbeatMs);
     }
     if (onSignal_)
         onSignal_();

@@ -10,22 +10,27 @@
 #include <functional>
 
 class QSocketNotifier;
+class QTimer;
 
 class TUVILA_SYSTEM_EXPORT TerminationSignals : public QObject
 {
 public:
-    // Holds the signals back (blocked) until the object below exists; it then handles them once
-    // the message loop runs. Called first thing in main, a signal that comes while the windows
-    // are still being built waits for them instead of killing the program, and interrupts no
-    // system call on the way. Threads started meanwhile keep the signals blocked.
-    static void HoldBack();
+    // Until the object below exists, a termination signal ends the program at once with status 0.
+    // Called first thing in main by a program that has nothing to save before then, so that a
+    // signal ends it also while it waits for a display that never answers.
+    static void EndAtOnceUntilHandled();
 
-    explicit TerminationSignals(std::function<void()> onSignal);
+    // With a grace period, a shutdown that stops getting through (the GUI thread stuck on a display
+    // that no longer answers) is cut: the program ends with status 0 once its GUI thread has not
+    // come round to its timers for that many seconds since the signal. The deadline outlives the
+    // object, for a shutdown that hangs on the way out.
+    explicit TerminationSignals(std::function<void()> onSignal, unsigned graceSeconds = 0);
     ~TerminationSignals() override; // the actions from before come back
 
 private:
     void readSignal();
 
     QSocketNotifier *notifier_ = nullptr;
+    QTimer *heartbeat_ = nullptr; // keeps the deadline away while the shutdown goes on
     std::function<void()> onSignal_;
 };

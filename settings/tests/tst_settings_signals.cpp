@@ -1,8 +1,10 @@
 // A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP) ends the settings program as
 // a user's close would, whatever it is doing: an open dictionary editor closes as by its close box
 // and writes its pairs, a value still being typed is dropped, the dialog closes as by "Katkesta",
-// and the program ends with 0. The real program runs on an X display (under xvfb-run), started
-// without a locale as on a machine where none is set, and is driven with xdotool.
+// no question comes up on the way, and the program ends with 0. It ends so also while a display
+// that stopped answering holds it. The real program runs on an X display (under xvfb-run),
+// started without a locale as on a machine where none is set, and is driven with xdotool.
+#include "FrozenDisplays.h"
 #include "ProgramDriver.h"
 
 #include <QDeadlineTimer>
@@ -16,8 +18,13 @@
 
 #include <X11/Xlib.h>
 #include <csignal>
+#include <memory>
 
 namespace {
+
+const QByteArray Settings = "[Translations]\r\nLanguage=sonad\r\n";
+const QByteArray Words = "eesti;saksa\r\nkoer;Hund\r\n";
+const QByteArray WordsFromOutside = Words + "kass;Katze\r\n";
 
 enum Scene {
     Idle,
@@ -38,10 +45,10 @@ QProcessEnvironment withoutLocale()
     return env;
 }
 
-int windowCount(const QProcess &program)
+int windowCount(const QProcess &program, const QString &display = QString())
 {
     const QString windows =
-        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}, display);
     return windows.isEmpty() ? 0 : windows.count('\n') + 1;
 }
 
@@ -80,7 +87,7 @@ bool inputTaken(const QString &window)
     sendProtocol(display, window, "_NET_WM_PING");
     const long ping = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
     bool answered = false;
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(HangLimitMs);
     while (!answered && !deadline.hasExpired()) {
         while (!answered && XPending(display)) {
             XEvent event;
@@ -94,11 +101,51 @@ bool inputTaken(const QString &window)
     return answered;
 }
 
-// Time the process has run on a processor, in milliseconds.
-double runTime(qint64 pid)
+// Counts the top-level windows that are mapped on the test's display from its making on.
+class MappedWindows
 {
-    QFile schedstat(QStringLiteral("/proc/%1/schedstat").arg(pid));
-    return schedstat.open(QIODevice::ReadOnly) ? schedstat.readAll().split(' ').value(0).toDouble() / 1e6 : 0;
+public:
+    MappedWindows() : display_(XOpenDisplay(nullptr))
+    {
+        if (display_) {
+            XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+            XSync(display_, False);
+        }
+    }
+    ~MappedWindows()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    MappedWindows(const MappedWindows &) = delete;
+    MappedWindows &operator=(const MappedWindows &) = delete;
+
+    int Count()
+    {
+        if (!display_)
+            return -1;
+        XSync(display_, False);
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect)
+                ++count_;
+        }
+        return count_;
+    }
+
+private:
+    Display *display_;
+    int count_ = 0;
+};
+
+// Sends the signal and expects the program to end by itself with 0.
+void expectEndOnSignal(QProcess &program, int signal)
+{
+    ::kill(static_cast<pid_t>(program.processId()), signal);
+    QVERIFY2(program.waitForFinished(HangLimitMs), "the program did not end within a minute of the signal");
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, "the signal killed the program");
+    QCOMPARE(program.exitCode(), 0);
 }
 
 QByteArray contents(const QString &path)
@@ -151,66 +198,119 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(int, scene);
-        const QByteArray settings = "[Translations]\r\nLanguage=sonad\r\n";
-        const QByteArray words = "eesti;saksa\r\nkoer;Hund\r\n";
-        const QByteArray wordsFromOutside = words + "kass;Katze\r\n";
-        const QString ini = dir_.filePath("tuvilo_2.ini");
-        const QString dictionary = dir_.filePath("sonad.csv");
-        QVERIFY(write(ini, settings));
-        QVERIFY(write(dictionary, words));
-
+        writeFiles();
         QProcess program;
-        program.setProcessEnvironment(withoutLocale());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.setWorkingDirectory(dir_.path()); // the editor keeps its placement in "./FORM.INI"
-        program.start(dir_.filePath("TuvilaConf_2"), {});
-        QVERIFY(program.waitForStarted());
+        start(program, withoutLocale());
         if (scene == AtStart)
-            signalWhileStarting(program);
+            waitUntilHandling(program);
         else
-            act(program, Scene(scene), dictionary, wordsFromOutside);
+            act(program, Scene(scene), dictionary());
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(program.state(), QProcess::Running);
 
-        ::kill(static_cast<pid_t>(program.processId()), signal);
-        QVERIFY2(program.waitForFinished(10000), "the program did not end within 10 s of the signal");
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, "the signal killed the program");
-        QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(contents(ini), settings); // as by "Katkesta"
+        MappedWindows mapped;
+        expectEndOnSignal(program, signal);
+        if (QTest::currentTestFailed())
+            return;
+        // A question the close dismissed and asked again would flash once per round. Right after
+        // the start the dialog may still be on its way up.
+        const int opened = mapped.Count();
+        if (scene != AtStart)
+            QVERIFY2(opened == 0,
+                     qPrintable(QStringLiteral("windows opened after the signal: %1").arg(opened)));
+        QCOMPARE(contents(ini()), Settings); // as by "Katkesta"
         if (scene == NewPair)
-            QVERIFY2(contents(dictionary).contains("tuvi;Taube"), contents(dictionary).constData());
+            QVERIFY2(contents(dictionary()).contains("tuvi;Taube"), contents(dictionary()).constData());
         else if (scene == ChangedMeanwhile)
-            QCOMPARE(contents(dictionary), wordsFromOutside);
+            QCOMPARE(contents(dictionary()), WordsFromOutside);
         else
-            QCOMPARE(contents(dictionary), words);
+            QCOMPARE(contents(dictionary()), Words);
+    }
+
+    // A display that stops answering holds the program in a call that does not return: before the
+    // dialog exists in the display check, afterwards wherever the close waits for the display.
+    void signalEndsOnFrozenDisplay_data()
+    {
+        QTest::addColumn<bool>("dialogUp");
+        QTest::newRow("SIGTERM, connection never answered") << false;
+        QTest::newRow("SIGTERM, display stopped under the dialog") << true;
+    }
+
+    void signalEndsOnFrozenDisplay()
+    {
+        QFETCH(bool, dialogUp);
+        writeFiles();
+        std::unique_ptr<PrivateXvfb> server;
+        std::unique_ptr<SilentDisplay> silent;
+        QString display;
+        if (dialogUp) {
+            server = std::make_unique<PrivateXvfb>(HangLimitMs);
+            display = server->Name();
+            QVERIFY2(!display.isEmpty(), "the test's own Xvfb did not start");
+        } else {
+            silent = std::make_unique<SilentDisplay>();
+            display = silent->Name();
+            QVERIFY2(!display.isEmpty(), "no free display number for a display that does not answer");
+        }
+        QProcessEnvironment env = withoutLocale();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess program;
+        start(program, env);
+        if (dialogUp) {
+            QVERIFY2(waitFor([&] { return windowCount(program, display) > 0; }, HangLimitMs),
+                     "the settings dialog did not show in a minute");
+            server->Stop();
+        } else {
+            QVERIFY2(waitFor([&] { return silent->Connected(); }, HangLimitMs),
+                     "the program did not connect to the display in a minute");
+        }
+        expectEndOnSignal(program, SIGTERM);
+        QCOMPARE(contents(ini()), Settings);
     }
 
 private:
-    // Returns as soon as the program holds the signals back or catches them, and at the latest
-    // after 25 ms of its running time, before its dialog exists (it takes more than 30 ms).
-    void signalWhileStarting(const QProcess &program)
+    QString ini() const { return dir_.filePath("tuvilo_2.ini"); }
+    QString dictionary() const { return dir_.filePath("sonad.csv"); }
+
+    void writeFiles()
+    {
+        QVERIFY(write(ini(), Settings));
+        QVERIFY(write(dictionary(), Words));
+    }
+
+    void start(QProcess &program, const QProcessEnvironment &env)
+    {
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setWorkingDirectory(dir_.path()); // the editor keeps its placement in "./FORM.INI"
+        program.start(dir_.filePath("TuvilaConf_2"), {});
+        QVERIFY(program.waitForStarted());
+    }
+
+    // Returns as soon as the program catches SIGTERM, as it does from the start of main on. A
+    // blocked SIGTERM tells nothing: the C library blocks every signal for a moment while it
+    // starts a thread.
+    void waitUntilHandling(const QProcess &program)
     {
         const qint64 pid = program.processId();
-        const QDeadlineTimer deadline(5000);
-        while (!inSignalMask(pid, "SigBlk", SIGTERM) && !inSignalMask(pid, "SigCgt", SIGTERM) &&
-               runTime(pid) < 25) {
-            QVERIFY2(!deadline.hasExpired(), "the program did not get going");
+        const QDeadlineTimer deadline(HangLimitMs);
+        while (!inSignalMask(pid, "SigCgt", SIGTERM)) {
+            QVERIFY2(!deadline.hasExpired(), "the program did not take SIGTERM in hand in a minute");
             QThread::usleep(200);
         }
     }
 
-    void act(const QProcess &program, Scene scene, const QString &dictionary,
-             const QByteArray &wordsFromOutside)
+    void act(const QProcess &program, Scene scene, const QString &dictionary)
     {
         QString dialog;
-        QVERIFY2(
-            waitFor([&] { return !(dialog = visibleWindow("^Tuvila II häälestamine")).isEmpty(); }, 10000),
-            "the settings dialog did not show in 10 s");
+        QVERIFY2(waitFor([&] { return !(dialog = visibleWindow("^Tuvila II häälestamine")).isEmpty(); },
+                         HangLimitMs),
+                 "the settings dialog did not show in a minute");
         if (scene == EmptiedNumber) {
             xdotool({"mousemove", "--window", dialog, "166", "104", "click", "1"}); // the value of G2
             xdotool({"key", "ctrl+a", "BackSpace"});
-            QVERIFY2(inputTaken(dialog), "the dialog did not answer a ping in 10 s");
+            QVERIFY2(inputTaken(dialog), "the dialog did not answer a ping in a minute");
         }
         if (scene != NewPair && scene != ChangedMeanwhile)
             return;
@@ -223,24 +323,24 @@ private:
             // "Uus" and "Salvesta" with empty boxes: the error box that opens shows that the keys
             // before it have been handled.
             addPair(editor, "", "");
-            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, 10000),
-                     "no error box for the empty pair in 10 s");
+            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, HangLimitMs),
+                     "no error box for the empty pair in a minute");
         } else {
-            QVERIFY(write(dictionary, wordsFromOutside));
-            QVERIFY2(inputTaken(editor), "the dictionary editor did not answer a ping in 10 s");
+            QVERIFY(write(dictionary, WordsFromOutside));
+            QVERIFY2(inputTaken(editor), "the dictionary editor did not answer a ping in a minute");
             closeBox(editor);
-            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, 10000),
-                     "no question about the changed dictionary in 10 s");
+            QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, HangLimitMs),
+                     "no question about the changed dictionary in a minute");
         }
     }
 
     void openDictionary(const QString &dialog, QString &editor)
     {
         xdotool({"mousemove", "--window", dialog, "345", "416", "click", "1"}); // "Sõnastik"
-        QVERIFY2(waitFor([&] { return !(editor = visibleWindow("^Sõnastik")).isEmpty(); }, 10000),
-                 "the dictionary editor did not open in 10 s");
-        QVERIFY2(waitFor([&] { return xdotool({"getwindowfocus"}) == editor; }, 10000),
-                 "the dictionary editor did not get the keyboard in 10 s");
+        QVERIFY2(waitFor([&] { return !(editor = visibleWindow("^Sõnastik")).isEmpty(); }, HangLimitMs),
+                 "the dictionary editor did not open in a minute");
+        QVERIFY2(waitFor([&] { return xdotool({"getwindowfocus"}) == editor; }, HangLimitMs),
+                 "the dictionary editor did not get the keyboard in a minute");
     }
 
     // Through "Uus" and "Salvesta" (Enter). "Uus" is clicked: its shortcut would press it only a

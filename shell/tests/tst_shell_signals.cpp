@@ -112,15 +112,15 @@ void TestShellSignals::signalEndsTheShell()
     if (openGame) {
         xdotool({QStringLiteral("mousemove"), QString::number(ButtonX), QString::number(ButtonY),
                  QStringLiteral("click"), QStringLiteral("1")});
-        QVERIFY2(waitFor([] { return NumLockState(); }, 15000),
-                 "the arithmetic game did not open in 15 s (NumLock stayed off)");
-        QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, 15000),
-                 "no speech was synthesised in 15 s");
+        QVERIFY2(waitFor([] { return NumLockState(); }, HangLimitMs),
+                 "the arithmetic game did not open in a minute (NumLock stayed off)");
+        QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, HangLimitMs),
+                 "no speech was synthesised in a minute");
     }
     QCOMPARE(shell.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(shell.processId()), signal);
-    QVERIFY2(shell.waitForFinished(10000), "the shell did not end within 10 s of the signal");
+    QVERIFY2(shell.waitForFinished(HangLimitMs), "the shell did not end within a minute of the signal");
     QVERIFY2(shell.exitStatus() == QProcess::NormalExit,
              "the signal killed the shell instead of shutting it down");
     QCOMPARE(shell.exitCode(), 0);
@@ -143,7 +143,7 @@ void TestShellSignals::ignoredHangupStaysIgnored()
     QVERIFY2(inSignalMask(pid, "SigIgn", SIGHUP), "the ignored SIGHUP was taken over");
 
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QVERIFY2(shell.waitForFinished(10000), "the shell did not end within 10 s of the signal");
+    QVERIFY2(shell.waitForFinished(HangLimitMs), "the shell did not end within a minute of the signal");
     QVERIFY(shell.exitStatus() == QProcess::NormalExit);
     QCOMPARE(shell.exitCode(), 0);
 }
@@ -157,8 +157,8 @@ void TestShellSignals::startShell(QProcess &shell)
     shell.setProcessChannelMode(QProcess::ForwardedChannels);
     shell.start(program_, {});
     QVERIFY(shell.waitForStarted());
-    QVERIFY2(waitFor([] { return !visibleWindow(QStringLiteral("^Tuvila II$")).isEmpty(); }, 15000),
-             "the shell's window did not show in 15 s");
+    QVERIFY2(waitFor([] { return !visibleWindow(QStringLiteral("^Tuvila II$")).isEmpty(); }, HangLimitMs),
+             "the shell's window did not show in a minute");
 }
 
 int main(int argc, char *argv[])
