@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <cstdio>
@@ -151,6 +152,13 @@ bool speakAll(const QString &espeak, const QString &outDir, const QList<Job> &to
               QMap<QString, QString> &manifest)
 {
     const int parallel = qMax(2, QThread::idealThreadCount());
+    // Even when it writes a file, espeak-ng starts a sound client, which without a session's
+    // runtime folder leaves a link in the user's home and a folder in /tmp; a private runtime
+    // folder keeps the build out of both.
+    QTemporaryDir soundRuntime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (soundRuntime.isValid())
+        environment.insert("PULSE_RUNTIME_PATH", soundRuntime.path());
     bool ok = true;
     int next = 0;
     QList<QPair<QProcess *, Job>> running;
@@ -158,6 +166,7 @@ bool speakAll(const QString &espeak, const QString &outDir, const QList<Job> &to
         while (next < todo.size() && running.size() < parallel) {
             const Job &job = todo[next++];
             auto *p = new QProcess;
+            p->setProcessEnvironment(environment);
             p->start(espeak, {"-v", "et", "-w", outDir + '/' + job.file, job.input});
             running.append({p, job});
         }
