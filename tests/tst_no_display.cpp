@@ -4,15 +4,12 @@
 // lose it where the program is its only client.
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "XvfbServer.h"
 
 namespace {
 
@@ -37,70 +34,6 @@ bool hasLoadedPlatformPlugin(const QProcess &run, const QString &platform)
     QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libq" + platform.toLatin1() + ".so");
 }
-
-// A socket file that refuses connections has no server behind it. (One that takes them belongs to
-// a server that has taken the number since.)
-bool isDeadSocket(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool refused =
-        connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 && errno == ECONNREFUSED;
-    close(fd);
-    return refused;
-}
-
-// An Xvfb of the test's own, on the first free display number.
-class XServer
-{
-public:
-    ~XServer() { stop(); }
-
-    // Empty when the server runs, otherwise why it does not.
-    QString start(const QStringList &options)
-    {
-        server.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-nolisten", "tcp"} + options);
-        if (!server.waitForReadyRead(60000))
-            return QStringLiteral("Xvfb did not start within a minute");
-        number = QString::fromLatin1(server.readLine()).trimmed();
-        return {};
-    }
-
-    QString display() const { return ':' + number; }
-
-    // Connections made by the process `pid`, when the server was started with "-audit 2".
-    int connectionsFrom(qint64 pid)
-    {
-        log += server.readAllStandardError();
-        return log.count(" pid=" + QByteArray::number(pid) + " )");
-    }
-
-    // Ends the server as a session does, with SIGTERM, on which it removes its socket; a killed
-    // server leaves the socket behind, and another user's server on that number cannot listen.
-    // Empty when nothing is left.
-    QString stop()
-    {
-        if (number.isEmpty())
-            return {};
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(60000))
-                return QStringLiteral("Xvfb did not end within a minute of SIGTERM");
-        }
-        const QString socket = "/tmp/.X11-unix/X" + number;
-        number.clear();
-        return isDeadSocket(socket) ? "Xvfb left " + socket + " behind" : QString();
-    }
-
-private:
-    QProcess server;
-    QString number;
-    QByteArray log;
-};
 
 bool addCookie(const QString &file, const QString &display, const QByteArray &cookie)
 {
@@ -193,22 +126,22 @@ private slots:
         const QString programCookies = dir.filePath(QStringLiteral("program"));
         // The server takes every cookie of its file, whatever display the entry names.
         QVERIFY(addCookie(serverCookies, QStringLiteral(":0"), QByteArray(16, 'a')));
-        XServer server;
-        const QString notStarted = server.start({"-auth", serverCookies});
+        XvfbServer server;
+        const QString notStarted = server.Start({"-auth", serverCookies}, 60000);
         QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
-        QVERIFY(addCookie(programCookies, server.display(), QByteArray(16, 'b')));
+        QVERIFY(addCookie(programCookies, server.Display(), QByteArray(16, 'b')));
 
         QProcess run;
         run.setProcessEnvironment(
-            sessionOnly({"DISPLAY=" + server.display(), "XAUTHORITY=" + programCookies}));
+            sessionOnly({"DISPLAY=" + server.Display(), "XAUTHORITY=" + programCookies}));
         run.start(programPath(QStringLiteral("TuvilaConf_2")), {});
         QVERIFY2(run.waitForFinished(60000), "the program did not end within a minute");
         QVERIFY2(run.exitStatus() == QProcess::NormalExit, "the program was killed (aborted?)");
         QCOMPARE(run.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
-                 "TuvilaConf_2 needs a graphical session: the X display " + server.display() +
+                 "TuvilaConf_2 needs a graphical session: the X display " + server.Display() +
                      " cannot be opened\n");
-        const QString leftBehind = server.stop();
+        const QString leftBehind = server.Stop();
         QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 
@@ -218,21 +151,21 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             QSKIP("needs Xvfb (tools/setup.sh installs it)");
-        XServer server;
-        const QString notStarted = server.start({"-terminate", "-audit", "2"});
+        XvfbServer server;
+        const QString notStarted = server.Start({"-terminate", "-audit", "2"}, 60000);
         QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
         QProcess run;
-        run.setProcessEnvironment(sessionOnly({"DISPLAY=" + server.display()}));
+        run.setProcessEnvironment(sessionOnly({"DISPLAY=" + server.Display()}));
         run.setProcessChannelMode(QProcess::ForwardedChannels);
         run.start(programPath(QStringLiteral("TuvilaConf_2")), {});
         QVERIFY(run.waitForStarted());
         // The check's connection, then Qt's.
         QTRY_VERIFY_WITH_TIMEOUT(
-            server.connectionsFrom(run.processId()) >= 2 || run.state() == QProcess::NotRunning, 60000);
+            server.ConnectionsFrom(run.processId()) >= 2 || run.state() == QProcess::NotRunning, 60000);
         QVERIFY2(run.state() == QProcess::Running, "the program ended at its start");
         run.kill();
         run.waitForFinished();
-        const QString leftBehind = server.stop();
+        const QString leftBehind = server.Stop();
         QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 };

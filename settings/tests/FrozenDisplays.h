@@ -1,13 +1,9 @@
 #pragma once
-// X displays that stop answering, for a program that must still end on a signal: one that takes
-// the connection and never answers, and an X server of the test's own that can be stopped once
-// the program's windows are up. Both leave no socket or lock file behind.
-#include <QDeadlineTimer>
+// A display that takes the connection and never answers, for a program that must still end on a
+// signal. It leaves no socket or lock file behind. (One that stops answering once the program's
+// windows are up: a frozen XvfbServer.)
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -95,46 +91,5 @@ private:
     QByteArray lock_;
     int listening_ = -1;
     int accepted_ = -1;
-    QString name_;
-};
-
-// An Xvfb on a display number it chooses itself. Stopped, it still takes connections but answers
-// nothing. At the end it is resumed and terminated, so that it removes its socket and lock file.
-class PrivateXvfb
-{
-public:
-    explicit PrivateXvfb(int limitMs)
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            return;
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        // The number comes on standard output once the server listens.
-        server_.start(QStringLiteral("Xvfb"),
-                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        const QDeadlineTimer deadline(limitMs);
-        server_.waitForStarted(limitMs);
-        while (!server_.canReadLine() && server_.waitForReadyRead(int(deadline.remainingTime()))) {
-        }
-        if (server_.canReadLine())
-            name_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
-    }
-    ~PrivateXvfb()
-    {
-        if (server_.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
-        server_.terminate();
-        if (!server_.waitForFinished(60000))
-            server_.kill();
-    }
-    PrivateXvfb(const PrivateXvfb &) = delete;
-    PrivateXvfb &operator=(const PrivateXvfb &) = delete;
-
-    QString Name() const { return name_; } // empty when it did not start
-
-    void Stop() { ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP); }
-
-private:
-    QProcess server_;
     QString name_;
 };

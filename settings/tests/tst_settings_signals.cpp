@@ -6,6 +6,7 @@
 // started without a locale as on a machine where none is set, and is driven with xdotool.
 #include "FrozenDisplays.h"
 #include "ProgramDriver.h"
+#include "XvfbServer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -241,13 +242,13 @@ private slots:
     {
         QFETCH(bool, dialogUp);
         writeFiles();
-        std::unique_ptr<PrivateXvfb> server;
+        XvfbServer server;
         std::unique_ptr<SilentDisplay> silent;
         QString display;
         if (dialogUp) {
-            server = std::make_unique<PrivateXvfb>(HangLimitMs);
-            display = server->Name();
-            QVERIFY2(!display.isEmpty(), "the test's own Xvfb did not start");
+            const QString notStarted = server.Start({"-screen", "0", "1280x1024x24"}, HangLimitMs);
+            QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+            display = server.Display();
         } else {
             silent = std::make_unique<SilentDisplay>();
             display = silent->Name();
@@ -260,13 +261,15 @@ private slots:
         if (dialogUp) {
             QVERIFY2(waitFor([&] { return windowCount(program, display) > 0; }, HangLimitMs),
                      "the settings dialog did not show in a minute");
-            server->Stop();
+            server.Freeze();
         } else {
             QVERIFY2(waitFor([&] { return silent->Connected(); }, HangLimitMs),
                      "the program did not connect to the display in a minute");
         }
         expectEndOnSignal(program, SIGTERM);
         QCOMPARE(contents(ini()), Settings);
+        const QString leftBehind = server.Stop();
+        QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 
 private:
