@@ -231,10 +231,9 @@ bool RewriteInPlace(const std::string &nativeName, const std::string &bytes)
     Descriptor fd(::open(nativeName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd < 0)
         return false;
+    lockForRewrite(fd);
+    // What was opened, at the size the rewrite before left.
     bool ok = ::fstat(fd, &old) == 0 && S_ISREG(old.st_mode);
-    if (ok)
-        lockForRewrite(fd);
-    ok = ok && ::fstat(fd, &old) == 0; // the size the rewrite before left
     const auto size = static_cast<off_t>(bytes.size());
     if (ok && size > old.st_size && ::posix_fallocate(fd, old.st_size, size - old.st_size) != 0) {
         ok = false;
