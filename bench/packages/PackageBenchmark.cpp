@@ -51,7 +51,7 @@ bool Measure(const std::string &program, const std::string &folder, Sample &samp
     return std::sscanf(run.report.c_str(), "painted %lf %lf", &sample.shownMs, &sample.paintedMs) == 2;
 }
 
-// Entry-point calls the test game logged per start: 0 while the shell only finds the packages.
+// Entry-point calls the test game logged per start: one `_FillButton` per package, for its button.
 double CallsPerStart(const fs::path &folder, int starts)
 {
     std::ifstream log(folder / "testgame.log");
