@@ -263,8 +263,9 @@ bool MayWrite(const std::string &nativeName)
 // the short name leaves it there until the next save in the folder. The leftovers go first, so
 // that their room is free for the new text.
 // Until it takes the old file's rights, the new file is for its owner alone.
-// No lock is taken: the rename swaps whole files, and a rewrite in place running at the same time
-// writes into the file it opened, which either keeps the name or has lost it already.
+// The target takes no lock (only the new file does, see lockOwnFile): the rename swaps whole
+// files, and a rewrite in place running at the same time writes into the file it opened, which
+// either keeps the name or has lost it already.
 bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
 {
     const std::string target = followLinks(nativeName);
