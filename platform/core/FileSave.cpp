@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/file.h>
@@ -24,6 +26,12 @@ public:
     Descriptor &operator=(const Descriptor &) = delete;
 
     operator int() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset(int fd)
     {
         close();
@@ -84,13 +92,38 @@ std::string followLinks(const std::string &name)
 
 // The name a new file has between being complete and taking the target's name. Short and of one
 // length, so that a target with the longest name the file system takes can still be saved.
+constexpr char ShortPrefix[] = ".tuvila-";
+constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t RandomLetters = 8;
+
 std::string shortName()
 {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = ".tuvila-";
-    for (int i = 0; i < 8; ++i)
+    std::string name = ShortPrefix;
+    for (size_t i = 0; i < RandomLetters; ++i)
         name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
     return name;
+}
+
+bool isShortName(const char *name)
+{
+    const size_t prefix = sizeof ShortPrefix - 1;
+    return std::strncmp(name, ShortPrefix, prefix) == 0 && std::strlen(name) == prefix + RandomLetters &&
+           std::strspn(name + prefix, Letters) == RandomLetters;
+}
+
+// A save holds this lock on its new file until the file has the target's name or is gone, which
+// tells the file of a running save from one that a killed save left. False only when another
+// process holds it; a file system that keeps no locks saves without.
+bool lockOwnFile(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+bool namesFile(int folder, const char *name, int fd)
+{
+    struct stat named, opened;
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // File systems without unnamed files refuse O_TMPFILE with one of these.
@@ -99,15 +132,52 @@ bool unnamedRefused(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// A clean-up by another save may remove the new file between its creation and its lock; then
+// another name is tried.
 int createNamed(int folder, mode_t mode, std::string &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = shortName();
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (fd < 0 && errno != EEXIST)
+            break;
+        if (fd >= 0 && lockOwnFile(fd) && namesFile(folder, name.c_str(), fd))
+            return fd.release();
     }
+    name.clear();
     return -1;
+}
+
+// Removed only under its lock, so that no save can be writing it. A file that cannot be opened
+// for writing or locked is kept, as it cannot be shown to be idle; the exclusive lock of a file
+// on NFS needs it opened for writing.
+void removeIfLeftOver(int folder, const char *name)
+{
+    struct stat info;
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return;
+    const Descriptor fd(::openat(folder, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesFile(folder, name, fd))
+        ::unlinkat(folder, name, 0);
+}
+
+// Where the file system makes no unnamed file, or a kill comes between naming and rename, a save's
+// file stays under its short name; the next save in the folder removes it.
+void removeLeftovers(int folder)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR *dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isShortName(entry->d_name))
+            removeIfLeftOver(folder, entry->d_name);
+    }
+    ::closedir(dir);
 }
 
 // Linking a descriptor by AT_EMPTY_PATH needs CAP_DAC_READ_SEARCH; its /proc entry does not,
@@ -189,11 +259,13 @@ bool MayWrite(const std::string &nativeName)
 }
 
 // The new file has no name until it is complete, so a save killed before leaves nothing behind.
-// Where the file system makes no unnamed file, it gets a short name at once. Between its linking
-// and the rename onto the target, a kill leaves the complete new text under the short name.
+// Where the file system makes no unnamed file, it gets a short name at once. A kill while it has
+// the short name leaves it there until the next save in the folder. The leftovers go first, so
+// that their room is free for the new text.
 // Until it takes the old file's rights, the new file is for its owner alone.
-// No lock is taken: the rename swaps whole files, and a rewrite in place running at the same time
-// writes into the file it opened, which either keeps the name or has lost it already.
+// The target takes no lock (only the new file does, see lockOwnFile): the rename swaps whole
+// files, and a rewrite in place running at the same time writes into the file it opened, which
+// either keeps the name or has lost it already.
 bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
 {
     const std::string target = followLinks(nativeName);
@@ -204,10 +276,13 @@ bool SaveWholeFile(const std::string &nativeName, const std::string &bytes)
     const Descriptor folder(::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder < 0)
         return false;
+    removeLeftovers(folder);
     const mode_t mode = exists ? 0600 : 0666;
     std::string name; // beside the target; empty while the file has none
     Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (file < 0 && unnamedRefused(errno))
+    if (file >= 0)
+        lockOwnFile(file); // no other process knows the file yet
+    else if (unnamedRefused(errno))
         file.reset(createNamed(folder, mode, name));
     if (file < 0)
         return false;

@@ -10,11 +10,13 @@
 TUVILA_CORE_EXPORT bool MayWrite(const std::string &nativeName);
 // Replaces the file's content in one step: the bytes go to an unnamed file in the same folder,
 // which takes the file's name only when it is complete, so readers never see half of it and a
-// failed or killed save leaves the old file whole and nothing beside it. The new file keeps the
-// old one's owner, group, mode bits and access ACL as far as this process may set them; a new
-// one gets what any new file gets. A link is followed and its target replaced. Any name the file
-// system takes can be saved. False when the file could not be written; MayWrite is the caller's
-// to ask.
+// failed or killed save leaves the old file whole. A failed save leaves nothing beside it. A
+// killed one may leave its file under a short hidden name, where the file system makes no unnamed
+// file (NFS, SMB, FAT, FUSE) or in the moment before the rename; the next save in the folder
+// removes it where it may open and lock it. The new file keeps the old one's owner, group, mode
+// bits and access ACL as far as this process may set them; a new one gets what any new file gets.
+// A link is followed and its target replaced. Any name the file system takes can be saved. False
+// when the file could not be written; MayWrite is the caller's to ask.
 TUVILA_CORE_EXPORT bool SaveWholeFile(const std::string &nativeName, const std::string &bytes);
 // For a folder that takes no new file beside the old one: the file itself is rewritten, as one
 // write from its start, then cut to the new length and flushed to the disk. Rewrites of one file

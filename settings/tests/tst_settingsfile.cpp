@@ -1,4 +1,5 @@
 // The shared settings file as the settings dialog reads and writes it.
+#include "ChildWait.h"
 #include "FifoWatch.h"
 #include "SettingsFixture.h"
 #include "TIniFile.h"
@@ -260,7 +261,8 @@ private slots:
 
     // "OK" killed at any moment of its save leaves the file whole, with every old value or every
     // new one: the child is killed right after the checks (before the write) or right after the
-    // first replace of the file.
+    // first replace of the file. A child whose save fails ends at once and says so; it must not
+    // go on with the test program's other cases.
     void killedSaveLeavesFileWhole_data()
     {
         QTest::addColumn<bool>("afterWrite");
@@ -283,11 +285,16 @@ private slots:
                 if (done == afterWrite)
                     ::kill(::getpid(), SIGKILL);
             });
-            form.BOKClick(form.BOK);
+            try {
+                form.BOKClick(form.BOK);
+            } catch (...) {
+                ::_exit(4);
+            }
             ::_exit(3); // the hook was never reached
         }
         int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WaitForChild(child, status), "the save in the child did not end within a minute");
+        QVERIFY2(!WIFEXITED(status) || WEXITSTATUS(status) != 4, "the save failed");
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save ran past the kill");
         const QStringList left = f.lines();
 

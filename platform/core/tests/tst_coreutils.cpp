@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ChildWait.h"
 #include "Exceptions.h"
 #include "FileSave.h"
 #include "Modules.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <acl/libacl.h>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -21,11 +23,16 @@
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <set>
 #include <sstream>
 #include <sys/acl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,6 +96,8 @@ private slots:
     void nativeFileName();
     void saveWholeFile_data();
     void saveWholeFile();
+    void saveRemovesOnlyLeftovers_data();
+    void saveRemovesOnlyLeftovers();
     void saveKeepsRights_data();
     void saveKeepsRights();
 
@@ -464,12 +473,139 @@ void TestCoreUtils::nativeFileName()
 
 namespace {
 
-enum Ending { Done, DiskFull, Killed };
+enum Ending { Done, DiskFull, WritesNothing, Killed };
 
 void killSelf(int)
 {
     ::kill(::getpid(), SIGKILL);
 }
+
+void stopSelf(int)
+{
+    ::raise(SIGSTOP);
+}
+
+#if defined(__x86_64__)
+constexpr uint32_t ThisArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t ThisArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t ThisArch = 0; // no filter: the rows that need one say the child could not start
+#endif
+
+// What a save in a child meets. A seccomp filter makes its file system refuse unnamed files with
+// EOPNOTSUPP, as NFS, SMB, FAT and FUSE do, makes every write take no byte, or traps the rename,
+// whose signal then stops the child. The file size limit stands for a full disk; its signal may
+// kill or stop the child mid-write.
+struct SaveConditions
+{
+    bool unnamed = true;
+    bool writesNothing = false;
+    bool stopAtRename = false;
+    rlim_t sizeLimit = RLIM_INFINITY;
+    void (*atSizeLimit)(int) = SIG_IGN;
+};
+
+bool filterCalls(const SaveConditions &how)
+{
+    if (how.unnamed && !how.writesNothing && !how.stopAtRename)
+        return true;
+    if (ThisArch == 0)
+        return false;
+    const auto load = [](size_t offset) {
+        return sock_filter BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(offset));
+    };
+    const auto jumpIf = [](uint16_t test, uint32_t value, uint8_t skipIfTrue, uint8_t skipIfFalse) {
+        return sock_filter BPF_JUMP(BPF_JMP | test | BPF_K, value, skipIfTrue, skipIfFalse);
+    };
+    const auto answer = [](uint32_t action) { return sock_filter BPF_STMT(BPF_RET | BPF_K, action); };
+    const size_t call = offsetof(seccomp_data, nr);
+    // The low half of the flags, the third argument of openat.
+    const size_t flags = offsetof(seccomp_data, args) + 2 * sizeof(__u64) +
+                         (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? sizeof(__u32) : 0);
+    sock_filter code[16];
+    size_t n = 0;
+    code[n++] = load(offsetof(seccomp_data, arch));
+    code[n++] = jumpIf(BPF_JEQ, ThisArch, 1, 0);
+    code[n++] = answer(SECCOMP_RET_ALLOW);
+    if (!how.unnamed) {
+        code[n++] = load(call);
+        code[n++] = jumpIf(BPF_JEQ, __NR_openat, 0, 3);
+        code[n++] = load(flags);
+        code[n++] = jumpIf(BPF_JSET, O_TMPFILE & ~O_DIRECTORY, 0, 1);
+        code[n++] = answer(SECCOMP_RET_ERRNO | EOPNOTSUPP);
+    }
+    if (how.writesNothing) {
+        code[n++] = load(call);
+        code[n++] = jumpIf(BPF_JEQ, __NR_pwrite64, 0, 1);
+        code[n++] = answer(SECCOMP_RET_ERRNO | 0); // the call returns 0 without writing
+    }
+    if (how.stopAtRename) {
+        code[n++] = load(call);
+#ifdef __NR_renameat
+        code[n++] = jumpIf(BPF_JEQ, __NR_renameat, 1, 0);
+#endif
+        code[n++] = jumpIf(BPF_JEQ, __NR_renameat2, 0, 1);
+        code[n++] = answer(SECCOMP_RET_TRAP);
+    }
+    code[n++] = answer(SECCOMP_RET_ALLOW);
+    const sock_fprog program{static_cast<unsigned short>(n), code};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// The child's exit code: 1 saved, 0 failed, 2 the conditions could not be set. Its umask and
+// limit end with it.
+pid_t startSave(const std::string &name, const std::string &text, const SaveConditions &how)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, how.atSizeLimit);
+        ::signal(SIGSYS, stopSelf);
+        ::umask(027);
+        const rlimit limit{how.sizeLimit, how.sizeLimit};
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 || !filterCalls(how) ? 2 : SaveWholeFile(name, text));
+    }
+    return child;
+}
+
+// Ends the children that a failed check left stopped.
+class Savers
+{
+public:
+    ~Savers()
+    {
+        for (pid_t child : children_) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    pid_t start(const std::string &name, const std::string &text, const SaveConditions &how)
+    {
+        const pid_t child = startSave(name, text, how);
+        children_.push_back(child);
+        return child;
+    }
+    // Kills a started save and waits until it is gone, with its locks.
+    bool kill(pid_t child)
+    {
+        children_.erase(std::find(children_.begin(), children_.end(), child));
+        int status = 0;
+        return ::kill(child, SIGKILL) == 0 && WaitForChild(child, status) && WIFSIGNALED(status);
+    }
+    // The exit code of a save run to its end; -1 when it could not start, ended otherwise or hung.
+    int run(const std::string &name, const std::string &text, const SaveConditions &how = {})
+    {
+        const pid_t child = startSave(name, text, how);
+        int status = 0;
+        return WaitForChild(child, status) && WIFEXITED(status) && WEXITSTATUS(status) != 2
+                   ? WEXITSTATUS(status)
+                   : -1;
+    }
+
+private:
+    std::vector<pid_t> children_;
+};
 
 } // namespace
 
@@ -479,26 +615,31 @@ void TestCoreUtils::saveWholeFile_data()
     QTest::addColumn<int>("oldMode"); // none: -1
     QTest::addColumn<int>("ending");
     QTest::addColumn<int>("expectedMode");
+    QTest::addColumn<bool>("unnamed"); // the file system makes unnamed files
     const QByteArray noText("sona\xA1.csv"), longest = QByteArray(251, 'a') + ".csv";
-    QTest::newRow("new file") << noText << -1 << int(Done) << 0640;
-    QTest::newRow("old file") << noText << 0604 << int(Done) << 0604;
-    QTest::newRow("write fails") << noText << 0604 << int(DiskFull) << 0604;
-    QTest::newRow("killed mid-write, old file") << noText << 0604 << int(Killed) << 0604;
-    QTest::newRow("killed mid-write, new file") << noText << -1 << int(Killed) << 0;
-    QTest::newRow("longest name, new file") << longest << -1 << int(Done) << 0640;
-    QTest::newRow("longest name, old file") << longest << 0604 << int(Done) << 0604;
+    QTest::newRow("new file") << noText << -1 << int(Done) << 0640 << true;
+    QTest::newRow("old file") << noText << 0604 << int(Done) << 0604 << true;
+    QTest::newRow("write fails") << noText << 0604 << int(DiskFull) << 0604 << true;
+    QTest::newRow("killed mid-write, old file") << noText << 0604 << int(Killed) << 0604 << true;
+    QTest::newRow("killed mid-write, new file") << noText << -1 << int(Killed) << 0 << true;
+    QTest::newRow("longest name, new file") << longest << -1 << int(Done) << 0640 << true;
+    QTest::newRow("longest name, old file") << longest << 0604 << int(Done) << 0604 << true;
+    QTest::newRow("no unnamed files, new file") << noText << -1 << int(Done) << 0640 << false;
+    QTest::newRow("no unnamed files, old file") << longest << 0604 << int(Done) << 0604 << false;
+    QTest::newRow("no unnamed files, write fails") << noText << 0604 << int(DiskFull) << 0604 << false;
+    QTest::newRow("no unnamed files, write of no bytes")
+        << noText << 0604 << int(WritesNothing) << 0604 << false;
 }
 
 // A name that is no text, or as long as the file system takes, is written as it is, and nothing
-// is left beside it, whether the save succeeds, fails or is killed. The save runs in a child so
-// that its umask and file size limit end with it; the limit stands for a full disk, or its signal
-// kills the child mid-write.
+// is left beside it, whether the save succeeds, fails or is killed.
 void TestCoreUtils::saveWholeFile()
 {
     QFETCH(QByteArray, name);
     QFETCH(int, oldMode);
     QFETCH(int, ending);
     QFETCH(int, expectedMode);
+    QFETCH(bool, unnamed);
     const std::string file = name.toStdString(), old(10000, 'o'), text(20000, 'n');
     ByteFolder folder;
     if (oldMode >= 0) {
@@ -506,20 +647,20 @@ void TestCoreUtils::saveWholeFile()
         QCOMPARE(::chmod((folder.path() + file).c_str(), mode_t(oldMode)), 0);
     }
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, ending == Killed ? killSelf : SIG_IGN);
-        ::umask(027);
-        const rlim_t size = ending == Done ? RLIM_INFINITY : old.size();
-        const rlimit limit{size, size};
-        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) != 0 ? 2 : SaveWholeFile(folder.path() + file, text));
-    }
+    SaveConditions how;
+    how.unnamed = unnamed;
+    how.writesNothing = ending == WritesNothing;
+    if (ending == DiskFull || ending == Killed)
+        how.sizeLimit = old.size();
+    if (ending == Killed)
+        how.atSizeLimit = killSelf;
+    const pid_t child = startSave(folder.path() + file, text, how);
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WaitForChild(child, status), "the save did not end within a minute");
     if (ending == Killed) {
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was not killed mid-write");
     } else {
-        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the save's conditions could not be set");
         QCOMPARE(WEXITSTATUS(status), ending == Done ? 1 : 0);
     }
     const bool kept = oldMode >= 0 || ending == Done;
@@ -531,6 +672,48 @@ void TestCoreUtils::saveWholeFile()
     struct stat info;
     QCOMPARE(::stat((folder.path() + file).c_str(), &info), 0);
     QCOMPARE(int(info.st_mode & 07777), expectedMode);
+}
+
+void TestCoreUtils::saveRemovesOnlyLeftovers_data()
+{
+    QTest::addColumn<bool>("unnamed"); // the file system makes unnamed files
+    QTest::newRow("unnamed file, stopped between naming and rename") << true;
+    QTest::newRow("no unnamed files, stopped mid-write") << false;
+}
+
+// A save leaves alone the short-named file of a save that runs, here one stopped, and removes it
+// once that save is killed; a file of a name no save gives stays.
+void TestCoreUtils::saveRemovesOnlyLeftovers()
+{
+    QFETCH(bool, unnamed);
+    ByteFolder folder;
+    const std::string ini = "tuvilo_2.ini", name = folder.path() + ini, other = ".tuvila-notes";
+    folder.put(ini, std::string(10000, 'o'));
+    folder.put(other, "kept");
+    SaveConditions stopping;
+    stopping.unnamed = unnamed;
+    stopping.stopAtRename = unnamed;
+    if (!unnamed) {
+        stopping.sizeLimit = 5000;
+        stopping.atSizeLimit = stopSelf;
+    }
+    Savers savers;
+    const pid_t running = savers.start(name, std::string(20000, 'r'), stopping);
+    int status = 0;
+    QVERIFY2(WaitForChild(running, status, WUNTRACED) && WIFSTOPPED(status), "the first save did not stop");
+    const std::set<std::string> withRunning = folder.names();
+    QCOMPARE(withRunning.size(), size_t(3));
+
+    SaveConditions plain;
+    plain.unnamed = unnamed;
+    QCOMPARE(savers.run(name, "second", plain), 1);
+    QVERIFY2(folder.names() == withRunning, "the file of a running save was removed");
+    QCOMPARE(folder.get(ini), std::string("second"));
+
+    QVERIFY(savers.kill(running));
+    QCOMPARE(savers.run(name, "third", plain), 1);
+    QVERIFY2(folder.names() == (std::set<std::string>{ini, other}), "the killed save's file was left");
+    QCOMPARE(folder.get(ini), std::string("third"));
 }
 
 namespace {
