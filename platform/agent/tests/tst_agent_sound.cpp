@@ -238,6 +238,7 @@ private slots:
     void recordingChecked();
     void damagedRecordingNeverBlocks_data();
     void damagedRecordingNeverBlocks();
+    void recordingHeardOnTheOutput_data();
     void recordingHeardOnTheOutput();
     void sinkPlaysItsFeedToTheEnd_data();
     void sinkPlaysItsFeedToTheEnd();
@@ -413,11 +414,21 @@ void TestAgentSound::damagedRecordingNeverBlocks()
     agent_->Characters()->Unload(character);
 }
 
+void TestAgentSound::recordingHeardOnTheOutput_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("phrase stopped") << true;
+    QTest::newRow("phrase ended on time") << false;
+}
+
 // The null sink gets a stream while a recording plays, and loses it when the phrase is stopped.
+// A phrase that ends on time leaves the rest of its recording to be heard: the stream began a
+// little after the phrase, and a busy machine may have held it up since.
 void TestAgentSound::recordingHeardOnTheOutput()
 {
     needSound();
-    TMSAgent::SetTimeScale(1.0);
+    QFETCH(bool, stopped);
+    TMSAgent::SetTimeScale(stopped ? 1.0 : 0.01); // else the phrase is over in 0.2 s
     const QString file = write("long.wav", toneWav(20000));
     StreamEvents streams;
     QVERIFY2(streams.Listening(), "pactl subscribe reports the sound server's events");
@@ -426,8 +437,13 @@ void TestAgentSound::recordingHeardOnTheOutput()
     QVERIFY2(sinkInputs().isEmpty(), qPrintable(sinkInputs().join('\n')));
     character->Speak("Tere", file.toStdString());
     QVERIFY2(waitFor([&] { return streams.Opened() == 1; }), "a recording is played on the output");
-    character->StopAll();
-    QVERIFY2(waitFor([&] { return streams.AllClosed(); }), "a stopped phrase stops its sound");
+    if (stopped) {
+        character->StopAll();
+        QVERIFY2(waitFor([&] { return streams.AllClosed(); }), "a stopped phrase stops its sound");
+    } else {
+        QVERIFY2(waitFor([&] { return done_.size() == 1; }), "the phrase ends");
+        QVERIFY2(sinkInputs().size() == 1, "the recording plays on after its phrase");
+    }
 }
 
 // A stream that runs dry is not at its end: the sink reads on as soon as the feed has more, to
