@@ -276,12 +276,14 @@ void CharacterActor::finishRunning(int status)
     startNext();
 }
 
-// Ends the running request where it stands and reports it; a stopped hide still hides.
+// Ends the running request where it stands and reports it; a stopped hide still hides. A phrase
+// that ends on time leaves its recording to play out: the stream began a little after the
+// phrase, and may have been held up by a busy machine since.
 void CharacterActor::completeRunning(int status)
 {
     phaseTimer_.stop();
     balloon_.hide();
-    if (voice_)
+    if (voice_ && status != TMSAgent::RequestSucceeded)
         voice_->Stop();
     if (speechSynthRequested_ && agent_ && agent_->Synth())
         agent_->Synth()->Cancel(running_->id);

@@ -1,16 +1,20 @@
 // The agent's sound: recordings are checked before they are played, a damaged one never blocks
-// the program on a real output (a private PulseAudio server with a null sink), and a phrase
-// without a recording is spoken by the speech engine for as long as its voice lasts.
+// the program on a real output (a private PulseAudio server with a null sink), a stream that runs
+// dry plays on to the recording's end, and a phrase without a recording is spoken by the speech
+// engine for as long as its voice lasts.
 #include "PulseSandbox.h"
 #include "SpeechEngine.h"
 #include "TAgentCharacter.h"
 #include "TAgentCharacters.h"
 #include "TMSAgent.h"
 #include "TestHome.h"
+#include "VoiceSink.h"
 #include "WavInfo.h"
 
 #include <QApplication>
+#include <QAudioFormat>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +22,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
@@ -27,13 +33,19 @@ namespace {
 
 constexpr int Interrupted = TMSAgent::RequestInterrupted;
 
-// One second of a 16-bit mono tone at 22050 Hz: 44100 bytes of samples after a 44-byte header.
-QByteArray toneWav(int milliseconds = 1000)
+// A 16-bit mono tone at 22050 Hz: 44100 bytes of samples a second.
+QByteArray toneSamples(int milliseconds)
 {
     QByteArray samples(22050 * 2 * milliseconds / 1000, '\0');
     for (int i = 0; i < samples.size() / 2; ++i)
         qToLittleEndian<qint16>(i % 50 < 25 ? 8000 : -8000, samples.data() + 2 * i);
-    return MakeWav(samples, 22050);
+    return samples;
+}
+
+// One second of the tone: 44100 bytes of samples after a 44-byte header.
+QByteArray toneWav(int milliseconds = 1000)
+{
+    return MakeWav(toneSamples(milliseconds), 22050);
 }
 
 QByteArray patched(QByteArray wav, int offset, quint32 value, int bytes)
@@ -95,9 +107,118 @@ QStringList sinkInputs()
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"),
                 {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    pactl.waitForFinished(5000);
+    pactl.waitForFinished(60000);
     return QString::fromUtf8(pactl.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
+
+// Waits by the clock, not by a count of loop steps that each may take long on a loaded machine.
+bool waitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, 60000);
+}
+
+// The server's streams as `pactl subscribe` reports them, read as the events come: a stream
+// shorter than any poll is seen too, and no pactl runs in a loop while a stream plays.
+class StreamEvents
+{
+public:
+    StreamEvents()
+    {
+        QObject::connect(&subscribe_, &QProcess::readyReadStandardOutput, &subscribe_, [this] { read(); });
+        subscribe_.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+    }
+    ~StreamEvents()
+    {
+        subscribe_.kill();
+        subscribe_.waitForFinished();
+    }
+
+    // pactl subscribes only after it has connected: the events of a client that comes and goes
+    // show when they reach it.
+    bool Listening()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!heard_ && !deadline.hasExpired()) {
+            sinkInputs();
+            QTest::qWaitFor([this] { return heard_; }, 1000);
+        }
+        return heard_;
+    }
+    // Streams opened since listening began; closed ones of earlier tests do not count.
+    int Opened() const { return opened_.size(); }
+    bool AllClosed() const
+    {
+        return std::all_of(opened_.begin(), opened_.end(),
+                           [this](const QByteArray &id) { return closed_.contains(id); });
+    }
+
+private:
+    // "Event 'new' on sink-input #3"
+    void read()
+    {
+        while (subscribe_.canReadLine()) {
+            const QByteArray line = subscribe_.readLine().trimmed();
+            heard_ = true;
+            const QByteArray id = line.mid(line.lastIndexOf('#') + 1);
+            if (!line.contains("on sink-input"))
+                continue;
+            if (line.contains("'new'"))
+                opened_.append(id);
+            else if (line.contains("'remove'"))
+                closed_.insert(id);
+        }
+    }
+
+    QProcess subscribe_;
+    bool heard_ = false;
+    QList<QByteArray> opened_;
+    QSet<QByteArray> closed_;
+};
+
+// Hands the tone over as the test allows. Held back, it gives nothing and is not at its end, as a
+// feed of a program starved of processor time: the sink runs dry.
+class ToneFeed : public QIODevice
+{
+public:
+    ToneFeed(int milliseconds, int holdAtMs) : samples_(toneSamples(milliseconds))
+    {
+        holdAt_ = holdAtMs < 0 ? samples_.size() : toneSamples(holdAtMs).size();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    void Release()
+    {
+        holdAt_ = samples_.size();
+        emit readyRead();
+    }
+    qint64 Given() const { return given_; }
+    qint64 Size() const { return samples_.size(); }
+    int DryReads() const { return dryReads_; }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return given_ == samples_.size(); }
+    qint64 bytesAvailable() const override { return holdAt_ - given_; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, holdAt_ - given_);
+        if (n <= 0 && !atEnd())
+            ++dryReads_;
+        if (n <= 0)
+            return 0;
+        memcpy(data, samples_.constData() + given_, n);
+        given_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray samples_;
+    qint64 holdAt_ = 0;
+    qint64 given_ = 0;
+    int dryReads_ = 0;
+};
 
 } // namespace
 
@@ -117,7 +238,10 @@ private slots:
     void recordingChecked();
     void damagedRecordingNeverBlocks_data();
     void damagedRecordingNeverBlocks();
+    void recordingHeardOnTheOutput_data();
     void recordingHeardOnTheOutput();
+    void sinkPlaysItsFeedToTheEnd_data();
+    void sinkPlaysItsFeedToTheEnd();
     void synthesisedVoiceKeepsThePhrase();
     void endedPhraseCancelsSynthesis_data();
     void endedPhraseCancelsSynthesis();
@@ -290,19 +414,69 @@ void TestAgentSound::damagedRecordingNeverBlocks()
     agent_->Characters()->Unload(character);
 }
 
+void TestAgentSound::recordingHeardOnTheOutput_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("phrase stopped") << true;
+    QTest::newRow("phrase ended on time") << false;
+}
+
 // The null sink gets a stream while a recording plays, and loses it when the phrase is stopped.
+// A phrase that ends on time leaves the rest of its recording to be heard: the stream began a
+// little after the phrase, and a busy machine may have held it up since.
 void TestAgentSound::recordingHeardOnTheOutput()
 {
     needSound();
-    TMSAgent::SetTimeScale(1.0);
+    QFETCH(bool, stopped);
+    TMSAgent::SetTimeScale(stopped ? 1.0 : 0.01); // else the phrase is over in 0.2 s
     const QString file = write("long.wav", toneWav(20000));
+    StreamEvents streams;
+    QVERIFY2(streams.Listening(), "pactl subscribe reports the sound server's events");
     TAgentCharacter *character = loadCharacter();
     QVERIFY(character);
     QVERIFY2(sinkInputs().isEmpty(), qPrintable(sinkInputs().join('\n')));
     character->Speak("Tere", file.toStdString());
-    QTRY_VERIFY2_WITH_TIMEOUT(!sinkInputs().isEmpty(), "a recording is played on the output", 15000);
-    character->StopAll();
-    QTRY_VERIFY2_WITH_TIMEOUT(sinkInputs().isEmpty(), "a stopped phrase stops its sound", 15000);
+    QVERIFY2(waitFor([&] { return streams.Opened() == 1; }), "a recording is played on the output");
+    if (stopped) {
+        character->StopAll();
+        QVERIFY2(waitFor([&] { return streams.AllClosed(); }), "a stopped phrase stops its sound");
+    } else {
+        QVERIFY2(waitFor([&] { return done_.size() == 1; }), "the phrase ends");
+        QVERIFY2(sinkInputs().size() == 1, "the recording plays on after its phrase");
+    }
+}
+
+// A stream that runs dry is not at its end: the sink reads on as soon as the feed has more, to
+// the last byte, and only then gives the stream back.
+void TestAgentSound::sinkPlaysItsFeedToTheEnd_data()
+{
+    QTest::addColumn<int>("holdAtMs"); // -1: never held back
+    QTest::newRow("uninterrupted") << -1;
+    QTest::newRow("runs dry at the start") << 0;
+    QTest::newRow("runs dry midway") << 400;
+}
+
+void TestAgentSound::sinkPlaysItsFeedToTheEnd()
+{
+    needSound();
+    QFETCH(int, holdAtMs);
+    StreamEvents streams;
+    QVERIFY2(streams.Listening(), "pactl subscribe reports the sound server's events");
+    ToneFeed feed(1000, holdAtMs);
+    QAudioFormat format;
+    format.setSampleRate(22050);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    VoiceSink sink;
+    sink.playFeed(&feed, format);
+    if (holdAtMs >= 0) {
+        QVERIFY2(waitFor([&] { return feed.DryReads() > 0; }), "the sink asks a held-back feed for more");
+        feed.Release();
+    }
+    QVERIFY2(waitFor([&] { return feed.atEnd(); }),
+             qPrintable(QStringLiteral("the sink read %1 of %2 bytes").arg(feed.Given()).arg(feed.Size())));
+    QVERIFY2(waitFor([&] { return streams.Opened() == 1 && streams.AllClosed(); }),
+             "the stream is given back once played");
 }
 
 // A phrase without a recording lasts as long as its synthesised voice, however short its text.
