@@ -25,8 +25,9 @@ fail()
 }
 
 # The project: tools/setup.sh and a CMake project whose build writes build/built.txt. With
-# SETUP_GATE set, that build step says it started and waits for the gate lock: a set-up that
-# stays in its build while a row starts another.
+# SETUP_GATE set, that build step creates the file $SETUP_STARTED and waits for the gate lock: a
+# set-up that stays in its build while a row starts another. A file cannot be missed the way a
+# line read with a timeout can, whenever the test gets the processor.
 project=$scratch/project
 mkdir -p "$project/tools"
 cp "$source_dir/tools/setup.sh" "$project/tools/"
@@ -39,7 +40,7 @@ add_custom_command(OUTPUT built.txt
 add_custom_target(built ALL DEPENDS built.txt)
 EOF
 cat >"$project/gate.sh" <<'EOF'
-[ -z "${SETUP_GATE:-}" ] || { echo >"$SETUP_GATE/started" && flock "$SETUP_GATE/gate" true; }
+[ -z "${SETUP_GATE:-}" ] || { : >"$SETUP_STARTED" && flock "$SETUP_GATE" true; }
 EOF
 
 # Fakes. dpkg-query: every package asked about is installed except those in $MISSING_PACKAGES.
@@ -113,38 +114,42 @@ elif [ ! -f "$project/build/CMakeCache.txt" ] || [ ! -f "$project/build/built.tx
     fail "not configured, or not built"
 fi
 
-row="two set-ups at once: the second says that it waits for the first, and both succeed"
+row="two set-ups at once: the second says that it waits, waits for the first, and both succeed"
 rm -f "$project/build/built.txt"
-mkfifo "$scratch/started"
-exec {started}<>"$scratch/started" {gate}>"$scratch/gate"
+exec {gate}>"$scratch/gate"
 flock "$gate"
-setup_gated() # OUTPUT: a set-up in the background whose build waits at the gate
+setup_gated() # NAME: a set-up in the background whose build creates NAME.started and waits at the gate
 {
-    SETUP_GATE=$scratch PATH="$fakes:$PATH" "$project/tools/setup.sh" >"$1" 2>&1 {gate}>&- &
+    SETUP_GATE=$scratch/gate SETUP_STARTED=$scratch/$1.started PATH="$fakes:$PATH" \
+        "$project/tools/setup.sh" >"$scratch/out.$1" 2>&1 {gate}>&- &
+}
+await() # SET-UP, PID, WHAT, COMMAND...: polls COMMAND; on a fault or after 300 s sets problem instead
+{
+    local name=$1 pid=$2 what=$3 deadline=$((SECONDS + 300))
+    shift 3
+    until "$@"; do
+        if [ -e "$scratch/second.started" ]; then
+            problem="the second set-up built while the first was building"
+        elif [ $SECONDS -ge $deadline ] || ! kill -0 "$pid" 2>/dev/null; then
+            problem="the $name set-up ended, or took over 300 s, before $what"
+        fi
+        [ -z "$problem" ] || return
+        sleep 0.1
+    done
+}
+second_blocked() # a process waits for the set-up lock: /proc/locks marks a waiter with "->"
+{
+    grep -Eq "^[0-9]+: -> FLOCK .* [0-9a-f]+:[0-9a-f]+:$(stat -c %i "$project/build/setup.lock") " /proc/locks
 }
 : >"$scratch/out.second"
 problem= second=
-setup_gated "$scratch/out.first"
+setup_gated first
 first=$!
-deadline=$((SECONDS + 300))
-until read -r -t 0.1 -u "$started"; do
-    if [ $SECONDS -ge $deadline ] || ! kill -0 "$first" 2>/dev/null; then
-        problem="the first set-up ended, or took over 300 s, before its build"
-        break
-    fi
-done
+await first "$first" "its build" test -e "$scratch/first.started"
 if [ -z "$problem" ]; then
-    setup_gated "$scratch/out.second"
+    setup_gated second
     second=$!
-    deadline=$((SECONDS + 300))
-    until grep -q 'waiting' "$scratch/out.second"; do
-        if read -r -t 0.1 -u "$started"; then
-            problem="the second set-up built while the first was building"
-        elif [ $SECONDS -ge $deadline ] || ! kill -0 "$second" 2>/dev/null; then
-            problem="the second set-up ended, or took over 300 s, without saying that it waits"
-        fi
-        [ -z "$problem" ] || break
-    done
+    await second "$second" "waiting for the set-up lock" second_blocked
 fi
 exec {gate}>&-
 statuses=
@@ -157,8 +162,8 @@ if [ -n "$problem" ]; then
     fail "$problem"
 elif [ "$statuses" != " 0 0" ] || [ ! -f "$project/build/built.txt" ]; then
     fail "status$statuses, or not built"
-elif grep -q 'waiting' "$scratch/out.first"; then
-    fail "the first set-up waited too"
+elif grep -q 'waiting' "$scratch/out.first" || ! grep -q 'waiting' "$scratch/out.second"; then
+    fail "the first set-up said that it waits, or the second did not"
 fi
 
 rows_as_user()
