@@ -1,6 +1,8 @@
 // How long a message box with a long text takes from its making to its text painted, and from a
 // scroll-wheel step to the text painted at its new place. Runs offscreen; median of the runs
 // (default 3) for the show, median and slowest of 20 steps per run for the wheel.
+#include "BenchCommon.h"
+#include "PaintCounter.h"
 #include "PlainMessageBox.h"
 #include "WrappedText.h"
 
@@ -16,36 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Counts the paints of the widget that shows the text.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-// Runs the events until the text has been painted once more; a paint is done when the event
-// processing that delivered it returns.
-void waitForPaint(const PaintCounter &counter)
-{
-    const int before = counter.paints;
-    while (counter.paints == before)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Run
 {
@@ -68,7 +40,7 @@ Run measure(const QString &text)
     box.show();
     auto *area = box.findChild<QScrollArea *>();
     area->widget()->installEventFilter(&counter);
-    waitForPaint(counter);
+    counter.WaitForPaint();
     run.show = timer.nsecsElapsed() / 1e6;
     run.layoutsToShow = WrappedText::LaidOut() - layoutsBefore;
 
@@ -80,7 +52,7 @@ Run measure(const QString &text)
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         timer.start();
         QApplication::sendEvent(viewport, &wheel);
-        waitForPaint(counter);
+        counter.WaitForPaint();
         run.steps.push_back(timer.nsecsElapsed() / 1e6);
     }
     run.paintsPerStep = (counter.paints - paintsBefore) / 20;
@@ -114,12 +86,12 @@ int main(int argc, char **argv)
         for (int i = 0; i < runs; ++i) {
             run = measure(text);
             shows.push_back(run.show);
-            stepMedians.push_back(median(run.steps));
+            stepMedians.push_back(Median(run.steps));
             stepMaxima.push_back(*std::max_element(run.steps.begin(), run.steps.end()));
         }
         std::printf("%-28s show %8.1f   wheel step %7.2f (slowest %7.2f, %d paint each)"
                     "   layouts: %d to show, %d to scroll\n",
-                    name, median(shows), median(stepMedians), median(stepMaxima), run.paintsPerStep,
+                    name, Median(shows), Median(stepMedians), Median(stepMaxima), run.paintsPerStep,
                     run.layoutsToShow, run.layoutsToScroll);
     }
     return 0;

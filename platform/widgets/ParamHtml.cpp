@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 struct Tag
@@ -41,6 +43,17 @@ QString resolveEntities(const QString &text)
         from = m.capturedEnd();
     }
     return result + text.mid(from);
+}
+
+// What a reader sees of the `length` characters of `text` at `from`: entities resolved and, with
+// `longest` not negative, at most that many characters, then "…" where the text goes on. No entity
+// that the node texts hold takes ten characters, so ten per character shown are enough to read.
+QString shownText(const QString &text, qsizetype from, qsizetype length, int longest)
+{
+    if (longest < 0 || length <= longest)
+        return resolveEntities(text.mid(from, length));
+    const QString shown = resolveEntities(text.mid(from, std::min(length, 10 * (qsizetype(longest) + 1))));
+    return shown.size() > longest ? shown.left(longest) + QChar(0x2026) : shown;
 }
 
 Tag readTag(const QString &text, int start, int end)
@@ -92,10 +105,11 @@ QString cssString(const QString &text)
     return quoted + u'\'';
 }
 
-QString fontStyle(const Tag &tag)
+// No face is named by thousands of characters; the font lookup would still go through them all.
+QString fontStyle(const Tag &tag, int longest)
 {
     QString style;
-    const QString face = tag.attributes.value(QStringLiteral("face"));
+    const QString face = tag.attributes.value(QStringLiteral("face")).left(longest);
     if (!face.isEmpty())
         style += QStringLiteral("font-family:%1;").arg(cssString(face));
     bool ok = false;
@@ -135,7 +149,7 @@ ParamHtml ParamHtml::Parse(const QString &text)
 }
 
 QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, const QColor &linkColour,
-                              int highlighted)
+                              int highlighted, int longest)
 {
     const QVector<Tag> tags = readTags(text);
     QString rich = QStringLiteral("<span style=\"white-space:pre-wrap\">");
@@ -144,7 +158,7 @@ QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, con
     bool inAnchor = false;
     bool anchorEmpty = true;
     for (const Tag &tag : tags) {
-        const QString between = resolveEntities(text.mid(from, tag.start - from));
+        const QString between = shownText(text, from, tag.start - from, inAnchor ? longest : -1);
         rich += between.toHtmlEscaped();
         anchorEmpty = anchorEmpty && between.isEmpty();
         from = tag.end;
@@ -155,7 +169,7 @@ QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, con
                    tag.name == QLatin1String("/U")) {
             rich += QStringLiteral("</") + tag.name.mid(1).toLower() + QLatin1Char('>');
         } else if (tag.name == QLatin1String("FONT")) {
-            rich += QStringLiteral("<span style=\"%1\">").arg(fontStyle(tag).toHtmlEscaped());
+            rich += QStringLiteral("<span style=\"%1\">").arg(fontStyle(tag, longest).toHtmlEscaped());
         } else if (tag.name == QLatin1String("/FONT")) {
             rich += QStringLiteral("</span>");
         } else if (tag.name == QLatin1String("A") && !inAnchor) {
@@ -175,7 +189,7 @@ QString ParamHtml::ToRichText(const QString &text, const QString &emptyText, con
             inAnchor = false;
         }
     }
-    rich += resolveEntities(text.mid(from)).toHtmlEscaped();
+    rich += shownText(text, from, text.size() - from, inAnchor ? longest : -1).toHtmlEscaped();
     if (inAnchor)
         rich += QStringLiteral("</a>");
     return rich + QStringLiteral("</span>");

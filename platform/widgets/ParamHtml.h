@@ -24,9 +24,11 @@ struct ParamHtml
     // The node text as Qt rich text: anchor i becomes a link to "#i" in `linkColour`, an empty
     // value shows `emptyText`, and anchor `highlighted` (-1: none) gets a marked background.
     // Text and attribute values come out as text only: nothing in them is read as markup.
+    // A value longer than `longest` characters comes out cut there and followed by "…", and a face
+    // name cut there too: values come from files, and laying out all of a long one takes seconds.
     static ParamHtml Parse(const QString &text);
     static QString ToRichText(const QString &text, const QString &emptyText, const QColor &linkColour,
-                              int highlighted);
+                              int highlighted, int longest);
     // `value` written into the node text, with the characters that the markup uses escaped.
     static QString ReplaceValue(const QString &text, const ParamAnchor &anchor, const QString &value);
     static QString Escape(const QString &value);

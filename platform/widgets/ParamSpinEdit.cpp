@@ -11,6 +11,8 @@ ParamSpinEdit::ParamSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
     setObjectName(QStringLiteral("ParamSpinEdit"));
     setFrame(true);
     setKeyboardTracking(false);
+    // A value is taken whole, however long, so that Enter on it commits it unchanged.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QString ParamSpinEdit::Text() const

@@ -15,7 +15,10 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,47 @@ protected:
         return blank;
     }
 };
+
+// A value wider than a whole line shows what fits in the rest of its line, or in a line of its own
+// where less than half a line is left, and "…": a row stays a line or two high.
+void elideLongValues(QTextDocument &doc, qreal width)
+{
+    struct Elided
+    {
+        QTextBlock block;
+        QTextFragment fragment;
+        QString text;
+    };
+    std::vector<Elided> elided;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() &&
+                QFontMetricsF(fragment.charFormat().font()).horizontalAdvance(fragment.text()) > width)
+                elided.push_back({block, fragment, {}});
+        }
+    }
+    if (elided.empty())
+        return;
+    doc.size(); // where the text before each value ends; a long word begins a line of its own
+    for (Elided &value : elided) {
+        const int start = value.fragment.position() - value.block.position();
+        const qreal left =
+            start > 0 ? value.block.layout()->lineForTextPosition(start - 1).cursorToX(start) : 0;
+        // A pixel to spare, or rounding could wrap what just fits.
+        const qreal room = (width - left >= width / 2 ? width - left : width) - 1;
+        value.text = QFontMetricsF(value.fragment.charFormat().font())
+                         .elidedText(value.fragment.text(), Qt::ElideRight, room);
+    }
+    for (auto it = elided.rbegin(); it != elided.rend(); ++it) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(it->fragment.position());
+        cursor.setPosition(it->fragment.position() + it->fragment.length(), QTextCursor::KeepAnchor);
+        cursor.insertText(it->text, it->fragment.charFormat());
+    }
+}
+
+qint64 laidOutCharacters = 0;
 
 } // namespace
 
@@ -242,9 +286,20 @@ void TParamTreeview::layoutDocument(QTextDocument &doc, const QModelIndex &index
     doc.setDocumentMargin(0);
     doc.setDefaultFont(font());
     doc.setTextWidth(width);
-    doc.setHtml(ParamHtml::ToRichText(index.data(NodeTextRole).toString(), EmptyParam,
-                                      palette().color(QPalette::Link), marked ? focusAnchor_.index : -1));
+    // No character but an invisible one is narrower than a pixel: a line holds no more characters
+    // than it has pixels.
+    const QString rich =
+        ParamHtml::ToRichText(index.data(NodeTextRole).toString(), EmptyParam,
+                              palette().color(QPalette::Link), marked ? focusAnchor_.index : -1, width);
+    laidOutCharacters += rich.size();
+    doc.setHtml(rich);
+    elideLongValues(doc, width);
     doc.size(); // lays the text out: its lines are asked for before anything is drawn
+}
+
+qint64 TParamTreeview::LaidOutCharacters()
+{
+    return laidOutCharacters;
 }
 
 int TParamTreeview::textWidth(const QModelIndex &index) const

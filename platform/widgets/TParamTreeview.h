@@ -62,6 +62,10 @@ public:
     void ClickParameter(const QString &href);
     // The node's text as the tree draws it, without markup.
     QString ShownText(const QTreeWidgetItem *node) const;
+    // How many characters of rich text the trees of this process have handed to their layout; tests
+    // count work with it. A value too long to show whole is handed over only as far as a line could
+    // show it.
+    static qint64 LaidOutCharacters();
     // The parameter that the arrow keys have reached; empty before the first.
     QString FocusedParameter() const;
     // The spin editor while it is open.

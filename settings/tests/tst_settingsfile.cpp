@@ -177,6 +177,10 @@ private slots:
             << "[Words]\r\nFont=Liberation Serif\r\n[Translations]\r\nLanguage=õpik\r\n"
             << "L1"
             << "õpik" << QStringList{"Words/Font=Liberation Serif", "Translations/Language=õpik"};
+        const QString million(1000000, 'A');
+        QTest::newRow("a million characters")
+            << "[Words]\r\nFont=" + million + "\r\n[Translations]\r\nLanguage=" + million + "\r\n"
+            << "L1" << million << QStringList{"Words/Font=" + million, "Translations/Language=" + million};
         const QChar undefinedA1(0xDCA1), undefined81(0xDC81); // bytes that code page 1257 leaves undefined
         QTest::newRow("bytes without a character")
             << "[Words]\r\nFont=Serif" + QString(undefined81) + "\r\n[Translations]\r\nLanguage=sona" +

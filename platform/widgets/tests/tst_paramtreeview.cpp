@@ -269,6 +269,57 @@ private slots:
         QCOMPARE(f.tree->GetParameter("SP"), QStringLiteral("fail"));
     }
 
+    // A value of a million characters is laid out only as far as a line can show it: its row stays
+    // a line or two high and ends in "…", while the value stays whole, in the editor too.
+    void longValueShownInALine_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("nodeText"); // %1 the value; empty: the fixture's node
+        QString words;
+        while (words.size() < 1000000)
+            words += "sõnaraamat ";
+        QTest::newRow("menu, one word") << "MN" << QString(1000000, 'A') << "";
+        QTest::newRow("menu, words") << "MN" << words << "";
+        QTest::newRow("spin, text after it") << "SP" << QString(1000000, '7') << "";
+        QTest::newRow("font named by the value")
+            << "CL" << QString(1000000, 'A')
+            << R"(Click: <FONT SIZE="10" face="%1"><A href="CL">%1</A></FONT>)";
+    }
+
+    void longValueShownInALine()
+    {
+        QFETCH(QString, href);
+        QFETCH(QString, value);
+        QFETCH(QString, nodeText);
+        TreeFixture f;
+        if (!nodeText.isEmpty())
+            f.tree->SetNodeText(f.tree->topLevelItem(0)->child(3), nodeText.arg(value));
+        f.tree->SetParameter(href, value);
+        const qint64 laidOut = TParamTreeview::LaidOutCharacters();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.grab(); // painted
+        const QRect rect = f.tree->ParameterRect(href);
+        QTest::mouseMove(f.tree->viewport(), rect.center());
+        const QTreeWidgetItem *node = f.tree->itemAt(rect.center());
+        const int oneLine =
+            f.tree->visualItemRect(f.tree->itemAt(f.tree->ParameterRect("TG").center())).height();
+        QVERIFY(f.tree->visualItemRect(node).height() <= 2 * oneLine);
+        QVERIFY(f.tree->ShownText(node).contains(QChar(0x2026)));
+        const qint64 handedOver = TParamTreeview::LaidOutCharacters() - laidOut;
+        QVERIFY2(handedOver < value.size() / 10, qPrintable(QString::number(handedOver)));
+
+        QCOMPARE(f.tree->GetParameter(href), value);
+        if (href == "SP") {
+            f.clickValue(href);
+            QCOMPARE(f.tree->Editor()->Text(), value);
+            QTest::keyClick(f.tree->Editor(), Qt::Key_Return);
+            QCOMPARE(f.tree->GetParameter(href), value);
+            QVERIFY(f.changes.isEmpty());
+        }
+    }
+
     // An empty value shows a placeholder that can be clicked; a click handler may change the value.
     void emptyValueAndClick()
     {
