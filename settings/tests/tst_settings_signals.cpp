@@ -329,6 +329,8 @@ private slots:
                      "the program did not wait for the stopped display in a minute");
         ::kill(static_cast<pid_t>(pid), SIGTERM);
         expectEnd(program, freeze == StuckInEditor ? 1 : 0);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray errors = program.readAllStandardError();
         QVERIFY2(errors.contains("lost") == (freeze == StuckInEditor), errors.constData());
         QCOMPARE(contents(ini()), Settings);
