@@ -40,6 +40,7 @@ enum Scene {
     ChangedMeanwhile, // the editor's question about a dictionary changed by another program
     SavedPair,        // the dictionary editor open with a saved new pair
     LockedDictionary, // as SavedPair; the write on the signal waits for another writer's lock
+    ReadOnlyDictionary, // as SavedPair; the dictionary made read-only meanwhile
 };
 
 // Frozen displays: one that never answered, one stopped under the dialog, one stopped under the
@@ -237,6 +238,7 @@ private slots:
         QTest::newRow("SIGTERM, number emptied") << int(SIGTERM) << int(EmptiedNumber);
         QTest::newRow("SIGTERM, question of a changed dictionary") << int(SIGTERM) << int(ChangedMeanwhile);
         QTest::newRow("SIGTERM, write waiting past the grace period") << int(SIGTERM) << int(LockedDictionary);
+        QTest::newRow("SIGTERM, dictionary read-only") << int(SIGTERM) << int(ReadOnlyDictionary);
         QTest::newRow("SIGINT") << int(SIGINT) << int(Idle);
         QTest::newRow("SIGHUP") << int(SIGHUP) << int(Idle);
     }
@@ -247,7 +249,8 @@ private slots:
         QFETCH(int, scene);
         writeFiles();
         QProcess program;
-        start(program, withoutLocale());
+        const bool failsToWrite = scene == ReadOnlyDictionary;
+        start(program, withoutLocale(), failsToWrite ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         if (scene == AtStart)
             waitUntilHandling(program);
         else
@@ -257,10 +260,19 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
 
         MappedWindows mapped;
-        if (scene == LockedDictionary)
+        if (scene == LockedDictionary) {
             endWhileLocked(program);
-        else
+        } else if (failsToWrite) {
+            // No box reports it: the program says so on stderr and in its status.
+            QVERIFY(QFile::setPermissions(dictionary(), QFile::ReadOwner));
+            ::kill(static_cast<pid_t>(program.processId()), signal);
+            expectEnd(program, 1);
+            QFile::setPermissions(dictionary(), QFile::ReadOwner | QFile::WriteOwner);
+            const QByteArray errors = program.readAllStandardError();
+            QVERIFY2(errors.contains("Cannot Create file") && errors.contains("lost"), errors.constData());
+        } else {
             expectEndOnSignal(program, signal);
+        }
         if (QTest::currentTestFailed())
             return;
         // A question the close dismissed and asked again would flash once per round. Right after

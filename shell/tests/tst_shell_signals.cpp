@@ -127,6 +127,8 @@ void TestShellSignals::signalEndsTheShell()
     QFETCH(int, signal);
     QFETCH(int, game);
     SetNumLock(false);
+    // What a failed row before left behind is not this row's.
+    QVERIFY(QDir(tmp_).removeRecursively() && QDir().mkpath(tmp_));
     QFile hold(slowGameFolder_ + "/hold");
     QVERIFY(game != SlowToClose || hold.open(QIODevice::WriteOnly));
     QProcess shell;
