@@ -534,9 +534,10 @@ void TFDict::writeBeforeEnding()
     writtenOnEnding_ = true;
     try {
         writeChanges();
-    } catch (const Exception &e) {
-        std::fprintf(stderr, "%s; the dictionary's changes are lost\n",
-                     FromAnsi(e.Message()).toLocal8Bit().constData());
+    } catch (const std::exception &e) {
+        // Nobody may be there to read a box, and it would wait for the display.
+        const QByteArray reason = FromAnsi(e.what()).toLocal8Bit();
+        std::fprintf(stderr, "%s; the dictionary's changes are lost\n", reason.constData());
         ChangesLost = true;
     }
 }

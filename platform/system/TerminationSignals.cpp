@@ -21,7 +21,7 @@ unsigned graceSeconds = 0;  // 0: no deadline
 volatile sig_atomic_t deadlineArmed = 0;
 volatile sig_atomic_t writing = 0; // writes in progress
 volatile sig_atomic_t changesPending = 0;
-char lostMessage[160] = "changes lost\n"; // made before any signal comes
+char lostMessage[160] = {}; // made with the deadline, so that its handler only writes it
 
 struct sigaction previousActions[std::size(Signals)];
 bool previousKnown = false; // the actions from before our first handler, not our own

@@ -34,12 +34,12 @@ const QByteArray WordsFromOutside = Words + "kass;Katze\r\n";
 
 enum Scene {
     Idle,
-    AtStart,          // the signal while the program is still building its windows
-    NewPair,          // the dictionary editor open with a saved new pair and an error box
-    EmptiedNumber,    // the spin editor of "Ühe tähe mõtlemisaeg" emptied
-    ChangedMeanwhile, // the editor's question about a dictionary changed by another program
-    SavedPair,        // the dictionary editor open with a saved new pair
-    LockedDictionary, // as SavedPair; the write on the signal waits for another writer's lock
+    AtStart,            // the signal while the program is still building its windows
+    NewPair,            // the dictionary editor open with a saved new pair and an error box
+    EmptiedNumber,      // the spin editor of "Ühe tähe mõtlemisaeg" emptied
+    ChangedMeanwhile,   // the editor's question about a dictionary changed by another program
+    SavedPair,          // the dictionary editor open with a saved new pair
+    LockedDictionary,   // as SavedPair; the write on the signal waits for another writer's lock
     ReadOnlyDictionary, // as SavedPair; the dictionary made read-only meanwhile
 };
 
@@ -63,7 +63,8 @@ QProcessEnvironment withoutLocale()
 
 int windowCount(const QProcess &program)
 {
-    const QString windows = xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
+    const QString windows =
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
     return windows.isEmpty() ? 0 : windows.count('\n') + 1;
 }
 
@@ -237,7 +238,8 @@ private slots:
         QTest::newRow("SIGTERM, editor open") << int(SIGTERM) << int(NewPair);
         QTest::newRow("SIGTERM, number emptied") << int(SIGTERM) << int(EmptiedNumber);
         QTest::newRow("SIGTERM, question of a changed dictionary") << int(SIGTERM) << int(ChangedMeanwhile);
-        QTest::newRow("SIGTERM, write waiting past the grace period") << int(SIGTERM) << int(LockedDictionary);
+        QTest::newRow("SIGTERM, write waiting past the grace period")
+            << int(SIGTERM) << int(LockedDictionary);
         QTest::newRow("SIGTERM, dictionary read-only") << int(SIGTERM) << int(ReadOnlyDictionary);
         QTest::newRow("SIGINT") << int(SIGINT) << int(Idle);
         QTest::newRow("SIGHUP") << int(SIGHUP) << int(Idle);
@@ -250,7 +252,8 @@ private slots:
         writeFiles();
         QProcess program;
         const bool failsToWrite = scene == ReadOnlyDictionary;
-        start(program, withoutLocale(), failsToWrite ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+        start(program, withoutLocale(),
+              failsToWrite ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         if (scene == AtStart)
             waitUntilHandling(program);
         else

@@ -144,8 +144,9 @@ void TestShellSignals::signalEndsTheShell()
             QVERIFY2(waitFor([] { return NumLockState(); }, HangLimitMs),
                      "the arithmetic game did not open in a minute (NumLock stayed off)");
         else
-            QVERIFY2(waitFor([] { return !visibleWindow(QStringLiteral("^TestGame_2$")).isEmpty(); }, HangLimitMs),
-                     "the test game did not open in a minute");
+            QVERIFY2(
+                waitFor([] { return !visibleWindow(QStringLiteral("^TestGame_2$")).isEmpty(); }, HangLimitMs),
+                "the test game did not open in a minute");
         QVERIFY2(waitFor([this] { return !speechFolders().isEmpty(); }, HangLimitMs),
                  "no speech was synthesised in a minute");
     }
