@@ -3,4 +3,4 @@ add_library(tuvila_settings_dictionary STATIC
     ${CMAKE_CURRENT_LIST_DIR}/Dictionary.cpp ${CMAKE_CURRENT_LIST_DIR}/Dictionary.h
     ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageBoxes.h)
 target_include_directories(tuvila_settings_dictionary PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(tuvila_settings_dictionary PUBLIC tuvila_widgets tuvila_core Qt6::Widgets)
+target_link_libraries(tuvila_settings_dictionary PUBLIC tuvila_widgets tuvila_core tuvila_system Qt6::Widgets)

@@ -7,7 +7,9 @@
 #include "TEdit.h"
 #include "TFormSize.h"
 #include "SettingsTexts.h"
+#include "TerminationSignals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
@@ -16,6 +18,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +31,8 @@ constexpr int PanelHeight = 79;
 // Cancel goes on editing, but closes without saving when the program is ending.
 const char *const ChangedMeanwhile =
     N_("Sõnastikku on pärast avamist muudetud. Kirjutada üle? (Ei: sulge salvestamata, Katkesta: jätka)");
+// The answer taken for the question above when nobody is there to give one.
+constexpr int Cancelled = 2;
 // Asked after the error of a failed write: Yes (the default button) goes on editing, No closes
 // without saving.
 const char *const GoOnEditing =
@@ -105,7 +110,11 @@ TFDict::TFDict(QWidget *owner, std::string programFolder) : QDialog(owner), appD
     createComponents();
 }
 
-TFDict::~TFDict() = default;
+// What is still unwritten then was let go by the user.
+TFDict::~TFDict()
+{
+    TerminationSignals::SetChangesPending(false);
+}
 
 void TFDict::createComponents()
 {
@@ -340,6 +349,7 @@ void TFDict::BUusClick()
 {
     Grid->AddRow();
     Grid2->AddRow();
+    markChanged(); // closing writes the new row even when it stays empty
     const int last = Grid->RowCount() - 1;
     Grid->SelectRows(last, 1);
     Grid2->SelectRows(last, 1);
@@ -365,6 +375,7 @@ void TFDict::BSaveClick()
         return;
     Grid->SetCells(0, row, Edit1->Text());
     Grid2->SetCells(1, row, Edit2->Text());
+    markChanged();
     setBrowsing();
     Grid2->viewport()->update();
 }
@@ -391,7 +402,14 @@ void TFDict::BDeleteClick()
         return;
     Grid->RemoveRows(row, 1);
     Grid2->RemoveRows(row, 1);
+    markChanged();
     fillEdits(Grid->Row());
+}
+
+// Not undone by "Katkesta": a change that came to nothing is found out when closing compares.
+void TFDict::markChanged()
+{
+    TerminationSignals::SetChangesPending(true);
 }
 
 // ---- Keys ------------------------------------------------------------------------------------
@@ -445,29 +463,81 @@ void TFDict::closeEvent(QCloseEvent *event)
     closing_ = false;
 }
 
-// A close without a change writes nothing, so it neither touches a file it cannot write nor
-// undoes what another program wrote meanwhile. Such a change is never overwritten unasked.
+// The placement first, as the system has always stored it; nothing more once the program's end
+// has written the pairs.
 bool TFDict::FormClose()
 {
     FS->SaveFormSettings();
+    return writtenOnEnding_ || writeChanges();
+}
+
+// A close without a change writes nothing, so it neither touches a file it cannot write nor
+// undoes what another program wrote meanwhile. Such a change is never overwritten unasked; when
+// the program is ending nobody is asked and the other program's file stays.
+bool TFDict::writeChanges()
+{
     if (!mayWrite_)
         return true;
-    for (int row = 0; row < Grid->RowCount(); ++row)
-        Grid2->SetCells(0, row, Grid->Cells(0, row));
-    const std::string text = Grid2->CSVText();
-    if (text == readText_)
-        return true;
     const std::string path = DictPath();
-    if (TAdvStringGrid::FileDigest(path) != readDigest_) {
-        switch (MsgBox(0, ToAnsi(Tr(ChangedMeanwhile)))) {
+    std::string text;
+    bool changedMeanwhile = false;
+    {
+        const TerminationSignals::Writing writing;
+        text = currentText();
+        if (text == readText_) {
+            TerminationSignals::SetChangesPending(false);
+            return true;
+        }
+        changedMeanwhile = TAdvStringGrid::FileDigest(path) != readDigest_;
+    }
+    if (changedMeanwhile) {
+        switch (ProgramEnding ? Cancelled : MsgBox(0, ToAnsi(Tr(ChangedMeanwhile)))) {
         case 6:
             break;
         case 7:
+            TerminationSignals::SetChangesPending(false);
             return true;
         default:
+            TerminationSignals::SetChangesPending(!ProgramEnding);
             return ProgramEnding;
         }
     }
+    const TerminationSignals::Writing writing;
     TAdvStringGrid::SaveCSVText(path, text);
+    readText_ = text;
+    readDigest_ = TAdvStringGrid::FileDigest(path);
+    TerminationSignals::SetChangesPending(false);
     return true;
+}
+
+// Grid2 takes the Estonian column too, so that it holds both.
+std::string TFDict::currentText()
+{
+    for (int row = 0; row < Grid->RowCount(); ++row)
+        Grid2->SetCells(0, row, Grid->Cells(0, row));
+    return Grid2->CSVText();
+}
+
+void TFDict::WriteOpenEditorsBeforeEnding()
+{
+    ProgramEnding = true;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *editor = qobject_cast<TFDict *>(window); editor && editor->isVisible())
+            editor->writeBeforeEnding();
+    }
+}
+
+void TFDict::writeBeforeEnding()
+{
+    if (writtenOnEnding_)
+        return;
+    writtenOnEnding_ = true;
+    try {
+        writeChanges();
+    } catch (const std::exception &e) {
+        // Nobody may be there to read a box, and it would wait for the display.
+        const QByteArray reason = FromAnsi(e.what()).toLocal8Bit();
+        std::fprintf(stderr, "%s; the dictionary's changes are lost\n", reason.constData());
+        ChangesLost = true;
+    }
 }

@@ -48,6 +48,14 @@ public:
     // question that this close dismisses counts as the answer that loses nothing the user has not
     // confirmed, and the window closes, so that the question does not come again.
     static inline bool ProgramEnding = false;
+    // Set when the program ends from outside and an open editor could not write its changes.
+    static inline bool ChangesLost = false;
+
+    // For a program ending from outside: every open editor writes its pairs as its close would,
+    // before anything of the close waits for the display; it asks nothing and shows nothing. A
+    // file changed meanwhile is kept. A failed write is said on stderr and sets ChangesLost. The
+    // closes that follow write nothing more.
+    static void WriteOpenEditorsBeforeEnding();
 
     // Shows the window modally, centred on the screen unless a stored placement applies, until
     // the user closes it by its close box.
@@ -90,6 +98,10 @@ private:
     void fillEdits(int row);
     void setBrowsing();
     void refuseEditing();
+    void markChanged();
+    bool writeChanges();
+    std::string currentText();
+    void writeBeforeEnding();
 
     std::string appDir_;
     bool FEditing = false; // an edit box has the focus
@@ -100,4 +112,5 @@ private:
     std::string readText_;  // what closing would write for the dictionary as read
     QByteArray readDigest_; // of the file's bytes as read; empty when there was no file
     bool closing_ = false;
+    bool writtenOnEnding_ = false;
 };

@@ -67,7 +67,8 @@ int main(int argc, char *argv[])
         QPointer<Options2::TMainForm> form = &MainForm;
         TerminationSignals quitSignals(
             [form] {
-                TFDict::ProgramEnding = true;
+                // The pairs first: the close may then wait for a display that no longer answers.
+                TFDict::WriteOpenEditorsBeforeEnding();
                 CloseAsUser(form, 0);
             },
             CloseGraceSeconds);
@@ -76,5 +77,5 @@ int main(int argc, char *argv[])
     } catch (...) {
         ShowCurrentException();
     }
-    return 0;
+    return TFDict::ChangesLost ? 1 : 0;
 }

@@ -48,6 +48,23 @@ inline bool waitFor(const std::function<bool()> &condition, int limitMs)
     return true;
 }
 
+// Points xdotool and Xlib's default display at another display while it lives, as a session
+// started there would; the test's own windows stay where they are.
+class OnDisplay
+{
+public:
+    explicit OnDisplay(const QString &display) : previous_(qgetenv("DISPLAY"))
+    {
+        qputenv("DISPLAY", display.toLocal8Bit());
+    }
+    ~OnDisplay() { qputenv("DISPLAY", previous_); }
+    OnDisplay(const OnDisplay &) = delete;
+    OnDisplay &operator=(const OnDisplay &) = delete;
+
+private:
+    QByteArray previous_;
+};
+
 // A set of signals of the process as the kernel lists it in its status: "SigBlk" (blocked by
 // the main thread), "SigCgt" (caught), "SigIgn" (ignored).
 inline bool inSignalMask(qint64 pid, const QByteArray &field, int signal)

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,12 +19,28 @@ constexpr int HeartbeatMs = 250;
 int pipeEnds[2] = {-1, -1}; // written by the handler, read by the GUI thread
 unsigned graceSeconds = 0;  // 0: no deadline
 volatile sig_atomic_t deadlineArmed = 0;
+volatile sig_atomic_t writing = 0; // writes in progress
+volatile sig_atomic_t changesPending = 0;
+char lostMessage[160] = {}; // made with the deadline, so that its handler only writes it
 
 struct sigaction previousActions[std::size(Signals)];
 bool previousKnown = false; // the actions from before our first handler, not our own
 
 void endAtOnce(int)
 {
+    _exit(0);
+}
+
+void onDeadline(int)
+{
+    if (writing) {
+        alarm(graceSeconds);
+        return;
+    }
+    if (changesPending) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, lostMessage, std::strlen(lostMessage));
+        _exit(1);
+    }
     _exit(0);
 }
 
@@ -83,9 +101,12 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, unsigned 
 {
     graceSeconds = grace;
     deadlineArmed = 0;
+    std::snprintf(lostMessage, sizeof lostMessage,
+                  "%s: ended by a signal before its changes were saved; they are lost\n",
+                  program_invocation_short_name);
     if (grace > 0) {
         struct sigaction deadline = {};
-        deadline.sa_handler = endAtOnce;
+        deadline.sa_handler = onDeadline;
         sigemptyset(&deadline.sa_mask);
         sigaction(SIGALRM, &deadline, nullptr);
     }
@@ -106,6 +127,21 @@ TerminationSignals::~TerminationSignals()
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
+}
+
+void TerminationSignals::SetChangesPending(bool pending)
+{
+    changesPending = pending;
+}
+
+TerminationSignals::Writing::Writing()
+{
+    writing = writing + 1;
+}
+
+TerminationSignals::Writing::~Writing()
+{
+    writing = writing - 1;
 }
 
 void TerminationSignals::readSignal()

@@ -22,10 +22,25 @@ public:
 
     // With a grace period, a shutdown that stops getting through (the GUI thread stuck on a display
     // that no longer answers) is cut: the program ends with status 0 once its GUI thread has not
-    // come round to its timers for that many seconds since the signal. The deadline outlives the
-    // object, for a shutdown that hangs on the way out.
+    // come round to its timers for that many seconds since the signal, unless a write is in
+    // progress. With changes pending, a cut says on stderr that they are lost and ends with
+    // status 1. The deadline outlives the object, for a shutdown that hangs on the way out.
     explicit TerminationSignals(std::function<void()> onSignal, unsigned graceSeconds = 0);
     ~TerminationSignals() override; // the actions from before come back
+
+    // Whether the program holds changes that are not yet on disk.
+    static void SetChangesPending(bool pending);
+
+    // While one lives, the deadline waits: a write is progress however slowly it goes, and a
+    // write cut halfway would lose what the shutdown is there to keep.
+    class TUVILA_SYSTEM_EXPORT Writing
+    {
+    public:
+        Writing();
+        ~Writing();
+        Writing(const Writing &) = delete;
+        Writing &operator=(const Writing &) = delete;
+    };
 
 private:
     void readSignal();

@@ -1,9 +1,11 @@
 // A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP) ends the settings program as
 // a user's close would, whatever it is doing: an open dictionary editor closes as by its close box
 // and writes its pairs, a value still being typed is dropped, the dialog closes as by "Katkesta",
-// no question comes up on the way, and the program ends with 0. It ends so also while a display
-// that stopped answering holds it. The real program runs on an X display (under xvfb-run),
-// started without a locale as on a machine where none is set, and is driven with xdotool.
+// no question comes up on the way, and the program ends with 0. A write is not cut, however long
+// it takes. It ends so also while a display that stopped answering holds it, but with 1 and a line
+// on stderr when it could not write a change. The real program runs on an X display (under
+// xvfb-run), started without a locale as on a machine where none is set, and is driven with
+// xdotool.
 #include "FrozenDisplays.h"
 #include "ProgramDriver.h"
 #include "XvfbServer.h"
@@ -20,6 +22,9 @@
 #include <X11/Xlib.h>
 #include <csignal>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -29,11 +34,21 @@ const QByteArray WordsFromOutside = Words + "kass;Katze\r\n";
 
 enum Scene {
     Idle,
-    AtStart,          // the signal while the program is still building its windows
-    NewPair,          // the dictionary editor open with a saved new pair and an error box
-    EmptiedNumber,    // the spin editor of "Ühe tähe mõtlemisaeg" emptied
-    ChangedMeanwhile, // the editor's question about a dictionary changed by another program
+    AtStart,            // the signal while the program is still building its windows
+    NewPair,            // the dictionary editor open with a saved new pair and an error box
+    EmptiedNumber,      // the spin editor of "Ühe tähe mõtlemisaeg" emptied
+    ChangedMeanwhile,   // the editor's question about a dictionary changed by another program
+    SavedPair,          // the dictionary editor open with a saved new pair
+    LockedDictionary,   // as SavedPair; the write on the signal waits for another writer's lock
+    ReadOnlyDictionary, // as SavedPair; the dictionary made read-only meanwhile
 };
+
+// Frozen displays: one that never answered, one stopped under the dialog, one stopped under the
+// editor holding a new pair while the program waits for it.
+enum Freeze { NeverAnswered, UnderDialog, StuckInEditor };
+
+// How long the program lets a close that stopped getting through go on.
+constexpr int GraceMs = 2000;
 
 QProcessEnvironment withoutLocale()
 {
@@ -46,10 +61,10 @@ QProcessEnvironment withoutLocale()
     return env;
 }
 
-int windowCount(const QProcess &program, const QString &display = QString())
+int windowCount(const QProcess &program)
 {
     const QString windows =
-        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}, display);
+        xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())});
     return windows.isEmpty() ? 0 : windows.count('\n') + 1;
 }
 
@@ -140,13 +155,45 @@ private:
     int count_ = 0;
 };
 
+// Expects the program to end by itself with the status.
+void expectEnd(QProcess &program, int status)
+{
+    QVERIFY2(program.waitForFinished(HangLimitMs), "the program did not end within a minute of the signal");
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit, "the signal killed the program");
+    QCOMPARE(program.exitCode(), status);
+}
+
 // Sends the signal and expects the program to end by itself with 0.
 void expectEndOnSignal(QProcess &program, int signal)
 {
     ::kill(static_cast<pid_t>(program.processId()), signal);
-    QVERIFY2(program.waitForFinished(HangLimitMs), "the program did not end within a minute of the signal");
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit, "the signal killed the program");
-    QCOMPARE(program.exitCode(), 0);
+    expectEnd(program, 0);
+}
+
+// Whether the process's main thread waits for a reply from its display, as on a condition
+// variable that Qt's reader thread of the X connection signals; idle, it waits in poll.
+bool waitsForDisplay(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> call = file.readAll().split(' ');
+    return call.size() > 2 && call[0].toLong() == SYS_futex && call[2] == "0x189"; // FUTEX_WAIT_BITSET
+}
+
+// Whether the process waits for the lock that another holds on a file: /proc/locks lists a waiter
+// with "->" before its lock.
+bool waitsForLock(qint64 pid)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "->" && fields[5].toLongLong() == pid)
+            return true;
+    }
+    return false;
 }
 
 QByteArray contents(const QString &path)
@@ -191,6 +238,9 @@ private slots:
         QTest::newRow("SIGTERM, editor open") << int(SIGTERM) << int(NewPair);
         QTest::newRow("SIGTERM, number emptied") << int(SIGTERM) << int(EmptiedNumber);
         QTest::newRow("SIGTERM, question of a changed dictionary") << int(SIGTERM) << int(ChangedMeanwhile);
+        QTest::newRow("SIGTERM, write waiting past the grace period")
+            << int(SIGTERM) << int(LockedDictionary);
+        QTest::newRow("SIGTERM, dictionary read-only") << int(SIGTERM) << int(ReadOnlyDictionary);
         QTest::newRow("SIGINT") << int(SIGINT) << int(Idle);
         QTest::newRow("SIGHUP") << int(SIGHUP) << int(Idle);
     }
@@ -201,7 +251,9 @@ private slots:
         QFETCH(int, scene);
         writeFiles();
         QProcess program;
-        start(program, withoutLocale());
+        const bool failsToWrite = scene == ReadOnlyDictionary;
+        start(program, withoutLocale(),
+              failsToWrite ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         if (scene == AtStart)
             waitUntilHandling(program);
         else
@@ -211,7 +263,19 @@ private slots:
         QCOMPARE(program.state(), QProcess::Running);
 
         MappedWindows mapped;
-        expectEndOnSignal(program, signal);
+        if (scene == LockedDictionary) {
+            endWhileLocked(program);
+        } else if (failsToWrite) {
+            // No box reports it: the program says so on stderr and in its status.
+            QVERIFY(QFile::setPermissions(dictionary(), QFile::ReadOwner));
+            ::kill(static_cast<pid_t>(program.processId()), signal);
+            expectEnd(program, 1);
+            QFile::setPermissions(dictionary(), QFile::ReadOwner | QFile::WriteOwner);
+            const QByteArray errors = program.readAllStandardError();
+            QVERIFY2(errors.contains("Cannot Create file") && errors.contains("lost"), errors.constData());
+        } else {
+            expectEndOnSignal(program, signal);
+        }
         if (QTest::currentTestFailed())
             return;
         // A question the close dismissed and asked again would flash once per round. Right after
@@ -221,7 +285,7 @@ private slots:
             QVERIFY2(opened == 0,
                      qPrintable(QStringLiteral("windows opened after the signal: %1").arg(opened)));
         QCOMPARE(contents(ini()), Settings); // as by "Katkesta"
-        if (scene == NewPair)
+        if (scene == NewPair || scene == LockedDictionary)
             QVERIFY2(contents(dictionary()).contains("tuvi;Taube"), contents(dictionary()).constData());
         else if (scene == ChangedMeanwhile)
             QCOMPARE(contents(dictionary()), WordsFromOutside);
@@ -233,19 +297,20 @@ private slots:
     // dialog exists in the display check, afterwards wherever the close waits for the display.
     void signalEndsOnFrozenDisplay_data()
     {
-        QTest::addColumn<bool>("dialogUp");
-        QTest::newRow("SIGTERM, connection never answered") << false;
-        QTest::newRow("SIGTERM, display stopped under the dialog") << true;
+        QTest::addColumn<int>("freeze");
+        QTest::newRow("SIGTERM, connection never answered") << int(NeverAnswered);
+        QTest::newRow("SIGTERM, display stopped under the dialog") << int(UnderDialog);
+        QTest::newRow("SIGTERM, stuck on a stopped display with a new pair") << int(StuckInEditor);
     }
 
     void signalEndsOnFrozenDisplay()
     {
-        QFETCH(bool, dialogUp);
+        QFETCH(int, freeze);
         writeFiles();
         XvfbServer server;
         std::unique_ptr<SilentDisplay> silent;
         QString display;
-        if (dialogUp) {
+        if (freeze != NeverAnswered) {
             const QString notStarted = server.Start({"-screen", "0", "1280x1024x24"}, HangLimitMs);
             QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
             display = server.Display();
@@ -257,17 +322,34 @@ private slots:
         QProcessEnvironment env = withoutLocale();
         env.insert(QStringLiteral("DISPLAY"), display);
         QProcess program;
-        start(program, env);
-        if (dialogUp) {
-            QVERIFY2(waitFor([&] { return windowCount(program, display) > 0; }, HangLimitMs),
-                     "the settings dialog did not show in a minute");
-            server.Freeze();
-        } else {
+        start(program, env, QProcess::ForwardedOutputChannel);
+        const qint64 pid = program.processId();
+        if (freeze == NeverAnswered) {
             QVERIFY2(waitFor([&] { return silent->Connected(); }, HangLimitMs),
                      "the program did not connect to the display in a minute");
+        } else {
+            const OnDisplay onServer(display);
+            if (freeze == UnderDialog)
+                QVERIFY2(waitFor([&] { return windowCount(program) > 0; }, HangLimitMs),
+                         "the settings dialog did not show in a minute");
+            else
+                act(program, SavedPair, dictionary());
+            if (QTest::currentTestFailed())
+                return;
+            server.Freeze();
         }
-        expectEndOnSignal(program, SIGTERM);
+        // The signal comes to a GUI thread that is already held: only the deadline ends it.
+        if (freeze == StuckInEditor)
+            QVERIFY2(waitFor([&] { return waitsForDisplay(pid); }, HangLimitMs),
+                     "the program did not wait for the stopped display in a minute");
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        expectEnd(program, freeze == StuckInEditor ? 1 : 0);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray errors = program.readAllStandardError();
+        QVERIFY2(errors.contains("lost") == (freeze == StuckInEditor), errors.constData());
         QCOMPARE(contents(ini()), Settings);
+        QCOMPARE(contents(dictionary()), Words);
         const QString leftBehind = server.Stop();
         QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
@@ -282,10 +364,11 @@ private:
         QVERIFY(write(dictionary(), Words));
     }
 
-    void start(QProcess &program, const QProcessEnvironment &env)
+    void start(QProcess &program, const QProcessEnvironment &env,
+               QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
     {
         program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setProcessChannelMode(channels);
         program.setWorkingDirectory(dir_.path()); // the editor keeps its placement in "./FORM.INI"
         program.start(dir_.filePath("TuvilaConf_2"), {});
         QVERIFY(program.waitForStarted());
@@ -315,7 +398,7 @@ private:
             xdotool({"key", "ctrl+a", "BackSpace"});
             QVERIFY2(inputTaken(dialog), "the dialog did not answer a ping in a minute");
         }
-        if (scene != NewPair && scene != ChangedMeanwhile)
+        if (scene == Idle || scene == EmptiedNumber)
             return;
         QString editor;
         openDictionary(dialog, editor);
@@ -328,13 +411,37 @@ private:
             addPair(editor, "", "");
             QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, HangLimitMs),
                      "no error box for the empty pair in a minute");
-        } else {
+        } else if (scene == ChangedMeanwhile) {
             QVERIFY(write(dictionary, WordsFromOutside));
             QVERIFY2(inputTaken(editor), "the dictionary editor did not answer a ping in a minute");
             closeBox(editor);
             QVERIFY2(waitFor([&] { return windowCount(program) >= 3; }, HangLimitMs),
                      "no question about the changed dictionary in a minute");
+        } else {
+            QVERIFY2(inputTaken(editor), "the dictionary editor did not answer a ping in a minute");
         }
+    }
+
+    // Another program rewrites the dictionary and holds its lock across the signal for longer
+    // than the grace period. The folder takes no new file, so the editor's write waits for that
+    // lock: a write that the deadline cut would lose the pair.
+    void endWhileLocked(QProcess &program)
+    {
+        const qint64 pid = program.processId();
+        QFile file(dictionary());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(::flock(file.handle(), LOCK_EX) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0555) == 0);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        const bool waiting = waitFor([&] { return waitsForLock(pid); }, HangLimitMs);
+        if (waiting)
+            QTest::qWait(2 * GraceMs); // a lower bound: more time only makes a cut likelier
+        const bool ran = program.state() == QProcess::Running;
+        ::flock(file.handle(), LOCK_UN);
+        ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+        QVERIFY2(waiting, "the write on the signal did not wait for the lock in a minute");
+        QVERIFY2(ran, "the program ended while its write waited");
+        expectEnd(program, 0);
     }
 
     void openDictionary(const QString &dialog, QString &editor)

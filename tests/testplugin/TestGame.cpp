@@ -2,12 +2,15 @@
 // "testgame.ini" says and appends every call to "testgame.log", both beside the package file;
 // the character handed to _OpenPackForm and _Startup goes to "characters.log". The section is
 // the package's own file name without extension, so copies of one build under different names
-// act as different games. Variants leave out one entry point each.
+// act as different games. Variants leave out one entry point each. With "CloseHeldBy" set, the
+// window closes only once that file beside the package is gone, as a game that finishes
+// something first, while messages go on being handled.
 #include "Exceptions.h"
 #include "GameHost.h"
 #include "TAgentCharacter.h"
 #include "TIniFile.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -152,13 +155,28 @@ void Startup()
     }
 }
 
+void CloseWhenReleased(Window *window, const std::string &holder)
+{
+    auto *poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window, holder] {
+        if (!QFile::exists(QString::fromStdString(holder)))
+            window->close();
+    });
+    poll->start(20);
+}
+
 void ClosePackForm()
 {
     Enter("_ClosePackForm");
     if (HostForm)
         HostForm->AgentBusy = false;
-    if (OpenWindow)
+    if (!OpenWindow)
+        return;
+    const std::string holder = Setting("CloseHeldBy", "");
+    if (holder.empty())
         OpenWindow->close();
+    else
+        CloseWhenReleased(OpenWindow, Self().folder + holder);
 }
 
 } // namespace TestGame
