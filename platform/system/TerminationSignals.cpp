@@ -108,6 +108,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal, unsigned 
         struct sigaction deadline = {};
         deadline.sa_handler = onDeadline;
         sigemptyset(&deadline.sa_mask);
+        deadline.sa_flags = SA_RESTART; // a write it lets go on is not broken off with EINTR
         sigaction(SIGALRM, &deadline, nullptr);
     }
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pipeEnds) == 0) {
