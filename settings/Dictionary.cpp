@@ -3,10 +3,10 @@
 #include "CodePage.h"
 #include "Paths.h"
 #include "RegularFile.h"
+#include "SettingsTexts.h"
 #include "TAdvStringGrid.h"
 #include "TEdit.h"
 #include "TFormSize.h"
-#include "SettingsTexts.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
@@ -499,6 +499,8 @@ bool TFDict::writeChanges()
             return true;
         default:
             TerminationSignals::SetChangesPending(!ProgramEnding);
+            if (ProgramEnding)
+                reportLost(path + " was changed by another program meanwhile and is kept");
             return ProgramEnding;
         }
     }
@@ -535,9 +537,17 @@ void TFDict::writeBeforeEnding()
     try {
         writeChanges();
     } catch (const std::exception &e) {
-        // Nobody may be there to read a box, and it would wait for the display.
-        const QByteArray reason = FromAnsi(e.what()).toLocal8Bit();
-        std::fprintf(stderr, "%s; the dictionary's changes are lost\n", reason.constData());
-        ChangesLost = true;
+        reportLost(e.what());
     }
+}
+
+// Nobody may be there to read a box, and it would wait for the display. Once: a question that
+// was open when the program's end wrote the pairs comes back with the same answer.
+void TFDict::reportLost(const std::string &reason)
+{
+    if (ChangesLost)
+        return;
+    std::fprintf(stderr, "%s; the dictionary's changes are lost\n",
+                 FromAnsi(reason).toLocal8Bit().constData());
+    ChangesLost = true;
 }

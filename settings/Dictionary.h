@@ -53,8 +53,8 @@ public:
 
     // For a program ending from outside: every open editor writes its pairs as its close would,
     // before anything of the close waits for the display; it asks nothing and shows nothing. A
-    // file changed meanwhile is kept. A failed write is said on stderr and sets ChangesLost. The
-    // closes that follow write nothing more.
+    // file changed meanwhile is kept. Changes not written, by a failed write or for such a file,
+    // are said on stderr and set ChangesLost. The closes that follow write nothing more.
     static void WriteOpenEditorsBeforeEnding();
 
     // Shows the window modally, centred on the screen unless a stored placement applies, until
@@ -102,6 +102,7 @@ private:
     bool writeChanges();
     std::string currentText();
     void writeBeforeEnding();
+    static void reportLost(const std::string &reason);
 
     std::string appDir_;
     bool FEditing = false; // an edit box has the focus

@@ -251,9 +251,10 @@ private slots:
         QFETCH(int, scene);
         writeFiles();
         QProcess program;
-        const bool failsToWrite = scene == ReadOnlyDictionary;
+        // Changes that are not written are said on stderr and in the status.
+        const bool losesChanges = scene == ReadOnlyDictionary || scene == ChangedMeanwhile;
         start(program, withoutLocale(),
-              failsToWrite ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
+              losesChanges ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         if (scene == AtStart)
             waitUntilHandling(program);
         else
@@ -265,14 +266,18 @@ private slots:
         MappedWindows mapped;
         if (scene == LockedDictionary) {
             endWhileLocked(program);
-        } else if (failsToWrite) {
+        } else if (losesChanges) {
             // No box reports it: the program says so on stderr and in its status.
-            QVERIFY(QFile::setPermissions(dictionary(), QFile::ReadOwner));
+            if (scene == ReadOnlyDictionary)
+                QVERIFY(QFile::setPermissions(dictionary(), QFile::ReadOwner));
             ::kill(static_cast<pid_t>(program.processId()), signal);
             expectEnd(program, 1);
             QFile::setPermissions(dictionary(), QFile::ReadOwner | QFile::WriteOwner);
             const QByteArray errors = program.readAllStandardError();
-            QVERIFY2(errors.contains("Cannot Create file") && errors.contains("lost"), errors.constData());
+            const char *reason =
+                scene == ReadOnlyDictionary ? "Cannot Create file" : "changed by another program";
+            QVERIFY2(errors.contains(reason) && errors.contains("lost") && errors.count("lost") == 1,
+                     errors.constData());
         } else {
             expectEndOnSignal(program, signal);
         }
