@@ -65,16 +65,16 @@ void checkStart(const QString &program, const QStringList &arguments, const QStr
     QVERIFY(run.waitForStarted());
     if (why.isEmpty()) {
         // Qt loads its platform plug-in only once the check has let the program go on; on X the
-        // program has got through when its window shows.
+        // program has got through when its window shows. (Asked before, xdotool could be the
+        // display's only client, and the server's reset at its leaving would refuse the check.)
         const auto started = [&] {
-            return platform == "xcb" ? hasVisibleWindow(run, display)
-                                     : hasLoadedPlatformPlugin(run, platform);
+            return hasLoadedPlatformPlugin(run, platform) &&
+                   (platform != "xcb" || hasVisibleWindow(run, display));
         };
         QTRY_VERIFY_WITH_TIMEOUT(started() || run.state() == QProcess::NotRunning, HangLimitMs);
         QVERIFY2(run.state() == QProcess::Running, qPrintable("the program ended without starting on " +
                                                               platform + ": " + run.readAllStandardError()));
-        QVERIFY2(hasLoadedPlatformPlugin(run, platform),
-                 qPrintable("the program runs, but not on " + platform));
+        QVERIFY2(started(), qPrintable("the program runs, but not on " + platform));
         run.kill();
         run.waitForFinished();
         return;
