@@ -4,11 +4,13 @@
 // lose it where the program is its only client.
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ProgramDriver.h"
 #include "XvfbServer.h"
 
 namespace {
@@ -33,6 +35,55 @@ bool hasLoadedPlatformPlugin(const QProcess &run, const QString &platform)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(run.processId()));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libq" + platform.toLatin1() + ".so");
+}
+
+bool hasVisibleWindow(const QProcess &run, const QString &display)
+{
+    return !xdotool({"search", "--onlyvisible", "--pid", QString::number(run.processId())}, display)
+                .isEmpty();
+}
+
+// Qt's platform plug-ins as their files name them.
+QString installedPlatforms()
+{
+    QStringList names = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms")
+                            .entryList({QStringLiteral("libq*.so")}, QDir::Files, QDir::Name)
+                            .replaceInStrings(QRegularExpression("^libq|\\.so$"), QString());
+    names.sort();
+    return names.join(QLatin1String(", "));
+}
+
+// Runs `program` as the row says and checks that it ends with the line `why`, or, for an empty
+// `why`, that it runs on `platform`.
+void checkStart(const QString &program, const QStringList &arguments, const QStringList &settings,
+                const QString &why, const QString &platform = QStringLiteral("offscreen"),
+                const QString &display = QString())
+{
+    QProcess run;
+    run.setProcessEnvironment(sessionOnly(settings));
+    run.start(programPath(program), arguments);
+    QVERIFY(run.waitForStarted());
+    if (why.isEmpty()) {
+        // Qt loads its platform plug-in only once the check has let the program go on; on X the
+        // program has got through when its window shows. (Asked before, xdotool could be the
+        // display's only client, and the server's reset at its leaving would refuse the check.)
+        const auto started = [&] {
+            return hasLoadedPlatformPlugin(run, platform) &&
+                   (platform != "xcb" || hasVisibleWindow(run, display));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(started() || run.state() == QProcess::NotRunning, HangLimitMs);
+        QVERIFY2(run.state() == QProcess::Running, qPrintable("the program ended without starting on " +
+                                                              platform + ": " + run.readAllStandardError()));
+        QVERIFY2(started(), qPrintable("the program runs, but not on " + platform));
+        run.kill();
+        run.waitForFinished();
+        return;
+    }
+    QVERIFY2(run.waitForFinished(HangLimitMs), "the program did not end within a minute");
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit, "the program was killed (aborted?)");
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
+             program + " needs a graphical session: " + why + "\n");
 }
 
 bool addCookie(const QString &file, const QString &display, const QByteArray &cookie)
@@ -66,6 +117,7 @@ private slots:
             row("nothing runs on the display", program, {}, {"DISPLAY=:9999"},
                 "the X display :9999 cannot be opened");
             row("xcb asked for", program, {}, {"QT_QPA_PLATFORM=xcb"}, unset);
+            row("Wayland asked for", program, {}, {"QT_QPA_PLATFORM=wayland"}, unset);
             row("offscreen on the command line", program, {"-platform", "offscreen"}, {}, {});
         }
         const QString program = QStringLiteral("TuvilaConf_2");
@@ -83,6 +135,18 @@ private slots:
             unset);
         row("display on the command line", program, {"-display", ":9998"}, {},
             "the X display :9998 cannot be opened");
+        // Names that Qt does not know are not installed; the windows would go to X.
+        row("xcb with a space after", program, {}, {"QT_QPA_PLATFORM=xcb "}, unset);
+        row("an unknown platform asked for", program, {}, {"QT_QPA_PLATFORM=foo"}, unset);
+        row("an unknown platform, then offscreen", program, {}, {"QT_QPA_PLATFORM=foo;offscreen"}, {});
+        row("an unknown platform on the command line", program, {"-platform", "Foo:x;;bar"}, {},
+            "the Qt platform plug-ins \"foo\", \"bar\" are not installed (installed: " +
+                installedPlatforms() + ")");
+        // Qt drops an option given last without its value; the X plug-in leaves it.
+        row("-platform given last", program, {"-platform", "offscreen", "-platform"}, {}, {});
+        row("-display and -platform given last", program, {"-display", "-platform"}, {}, unset);
+        row("-display given again last", program, {"-display", ":9998", "-display"}, {"DISPLAY=:9999"},
+            "the X display :9998 cannot be opened");
     }
 
     void withoutDisplay()
@@ -91,27 +155,60 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, settings);
         QFETCH(QString, why);
-        QProcess run;
-        run.setProcessEnvironment(sessionOnly(settings));
-        run.start(programPath(program), arguments);
-        QVERIFY(run.waitForStarted());
-        if (why.isEmpty()) {
-            // Qt loads its platform plug-in only once the check has let the program go on.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                hasLoadedPlatformPlugin(run, "offscreen") || run.state() == QProcess::NotRunning, 60000);
-            QVERIFY2(
-                run.state() == QProcess::Running,
-                ("the program ended without loading Qt's offscreen platform: " + run.readAllStandardError())
-                    .constData());
-            run.kill();
-            run.waitForFinished();
-            return;
+        checkStart(program, arguments, settings, why);
+    }
+
+    // Rows as above, on a display of the test's own ("%display" in an argument or a setting).
+    void withDisplay_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("why"); // empty: the program runs on `platform`
+        QTest::addColumn<QString>("platform");
+        const auto row = [](const char *name, const QString &program, const QStringList &arguments,
+                            const QStringList &settings, const QString &why, const QString &platform) {
+            QTest::addRow("%s: %s", qPrintable(program), name)
+                << program << arguments << settings << why << platform;
+        };
+        for (const QString program : {"Tuvilo_2", "TuvilaConf_2"}) {
+            row("the display", program, {}, {"DISPLAY=%display"}, {}, "xcb");
+            row("a screen the display lacks", program, {}, {"DISPLAY=%display.5"},
+                "the X display %display.5 has no screen 5", {});
+            // Set for the whole session on some Wayland desktops; the plug-in is not installed.
+            row("Wayland asked for", program, {}, {"DISPLAY=%display", "QT_QPA_PLATFORM=wayland"}, {}, "xcb");
         }
-        QVERIFY2(run.waitForFinished(60000), "the program did not end within a minute");
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit, "the program was killed (aborted?)");
-        QCOMPARE(run.exitCode(), 1);
-        QCOMPARE(QString::fromUtf8(run.readAllStandardError()),
-                 program + " needs a graphical session: " + why + "\n");
+        const QString program = QStringLiteral("TuvilaConf_2");
+        row("a screen the display lacks, on the command line", program, {"-display", "%display.1"}, {},
+            "the X display %display.1 has no screen 1", {});
+        row("xcb with a space before", program, {}, {"DISPLAY=%display", "QT_QPA_PLATFORM= xcb"}, {}, "xcb");
+        row("an unknown platform asked for", program, {}, {"DISPLAY=%display", "QT_QPA_PLATFORM=foo"}, {},
+            "xcb");
+        row("a platform not installed, on the command line", program, {"-platform", "wayland"},
+            {"DISPLAY=%display"},
+            "the Qt platform plug-in \"wayland\" is not installed (installed: %installed)", {});
+    }
+
+    void withDisplay()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, why);
+        QFETCH(QString, platform);
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("needs Xvfb and xdotool (tools/setup.sh installs them)");
+        XvfbServer server;
+        const QString notStarted = server.Start({}, HangLimitMs);
+        QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+        for (QStringList *texts : {&arguments, &settings})
+            texts->replaceInStrings(QLatin1String("%display"), server.Display());
+        why.replace(QLatin1String("%display"), server.Display());
+        why.replace(QLatin1String("%installed"), installedPlatforms());
+        checkStart(program, arguments, settings, why, platform, server.Display());
+        const QString leftBehind = server.Stop();
+        QVERIFY2(leftBehind.isEmpty(), qPrintable(leftBehind));
     }
 
     // A display that is there but will not have the program: a cookie other than the server's.
