@@ -1,6 +1,8 @@
 #pragma once
-// Waiting for a forked child of a test with a deadline that only a hang reaches.
+// Watching a test's child processes: waiting for one to end with a deadline that only a hang
+// reaches, and seeing it wait for a lock.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <csignal>
@@ -17,5 +19,20 @@ inline bool WaitForChild(pid_t child, int &status, int options = 0)
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
+    return false;
+}
+
+// Whether /proc/locks shows the process waiting for a lock: a waiter's line has "->" before the
+// lock it waits for.
+inline bool WaitsForLock(qint64 pid)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields[1] == "->" && fields[5].toLongLong() == pid)
+            return true;
+    }
     return false;
 }

@@ -6,6 +6,7 @@
 // on stderr when it could not write a change. The real program runs on an X display (under
 // xvfb-run), started without a locale as on a machine where none is set, and is driven with
 // xdotool.
+#include "ChildWait.h"
 #include "FrozenDisplays.h"
 #include "ProgramDriver.h"
 #include "XvfbServer.h"
@@ -179,21 +180,6 @@ bool waitsForDisplay(qint64 pid)
         return false;
     const QList<QByteArray> call = file.readAll().split(' ');
     return call.size() > 2 && call[0].toLong() == SYS_futex && call[2] == "0x189"; // FUTEX_WAIT_BITSET
-}
-
-// Whether the process waits for the lock that another holds on a file: /proc/locks lists a waiter
-// with "->" before its lock.
-bool waitsForLock(qint64 pid)
-{
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 5 && fields[1] == "->" && fields[5].toLongLong() == pid)
-            return true;
-    }
-    return false;
 }
 
 QByteArray contents(const QString &path)
@@ -438,7 +424,7 @@ private:
         QVERIFY(::flock(file.handle(), LOCK_EX) == 0);
         QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0555) == 0);
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        const bool waiting = waitFor([&] { return waitsForLock(pid); }, HangLimitMs);
+        const bool waiting = waitFor([&] { return WaitsForLock(pid); }, HangLimitMs);
         if (waiting)
             QTest::qWait(2 * GraceMs); // a lower bound: more time only makes a cut likelier
         const bool ran = program.state() == QProcess::Running;

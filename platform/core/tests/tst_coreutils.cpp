@@ -314,7 +314,7 @@ void TestCoreUtils::rewriteInPlaceOnFullDisk()
                     : RewriteInPlace(QFile::encodeName(name).toStdString(), std::string(20000, 'n')));
     }
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WaitForChild(child, status), "the rewrite did not end within a minute");
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the size limit could not be set");
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(file.readAll() == old, "the old text was overwritten in part");
@@ -333,20 +333,6 @@ void stopUntilTold(int)
     char byte = 's';
     (void)!::write(stoppedPipe, &byte, 1);
     (void)!::read(goOnPipe, &byte, 1);
-}
-
-// Whether /proc/locks shows the process waiting for a lock.
-bool waitsForLock(pid_t pid)
-{
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream fields(line);
-        std::string number, arrow, kind, advisory, access;
-        pid_t owner = 0;
-        if (fields >> number >> arrow >> kind >> advisory >> access >> owner && arrow == "->" && owner == pid)
-            return true;
-    }
-    return false;
 }
 
 // Lets a stopped rewrite go on and collects the children of a test, also when it fails half-way.
@@ -430,12 +416,12 @@ void TestCoreUtils::rewritesInPlaceOneAtATime()
     for (QDeadlineTimer deadline(60000); !waits && !deadline.hasExpired();) {
         QVERIFY2(::waitpid(next, &status, WNOHANG) == 0,
                  "the second rewrite ran while the first was half done");
-        waits = waitsForLock(next);
+        waits = WaitsForLock(next);
         QThread::msleep(1);
     }
     QVERIFY2(waits, "the second rewrite neither waited for the first nor ended");
     rewriters.goOn();
-    QCOMPARE(::waitpid(next, &status, 0), next);
+    QVERIFY2(WaitForChild(next, status), "the second rewrite did not end within a minute");
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 1, "the second rewrite failed");
     QVERIFY2(folder.get("d.csv") == second, "the file holds the second text not whole");
 }
@@ -804,7 +790,7 @@ void TestCoreUtils::saveKeepsRights()
         ::_exit(!asSaver ? 2 : SaveWholeFile(name, "[A]\r\nx=2\r\n"));
     }
     int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WaitForChild(child, status), "the save did not end within a minute");
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) != 2, "the child could not take the saver's user");
     QCOMPARE(WEXITSTATUS(status), 1);
     QCOMPARE(folder.get("tuvilo_2.ini"), std::string("[A]\r\nx=2\r\n"));
