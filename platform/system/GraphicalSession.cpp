@@ -33,6 +33,13 @@ QByteArray defaultPlatforms()
     return wayland ? "wayland;xcb" : "xcb";
 }
 
+// Qt takes "--name" for "-name".
+QByteArray optionName(const char *argument)
+{
+    const QByteArray option(argument);
+    return option.startsWith("--") ? option.mid(1) : option;
+}
+
 // Reads the command line as Qt does: QGuiApplication takes its options ("-name value" or
 // "--name value"; one given last without its value is dropped), and the X plug-in reads its own
 // from what is left. `platforms` is the list that the command line may replace.
@@ -43,9 +50,7 @@ WindowPlace readWindowPlace(int argc, char *argv[], const QByteArray &platforms)
     place.pluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
     QByteArrayList rest;
     for (int i = 1; i < argc; ++i) {
-        QByteArray option = argv[i];
-        if (option.startsWith("--"))
-            option.remove(0, 1);
+        const QByteArray option = optionName(argv[i]);
         // X's names of the window options count while the list starts at xcb.
         const bool xcbFirst = place.platforms.startsWith("xcb");
         const bool other = option == "-platformtheme" || option == "-qwindowgeometry" ||
@@ -63,9 +68,7 @@ WindowPlace readWindowPlace(int argc, char *argv[], const QByteArray &platforms)
         }
     }
     for (qsizetype i = 0; i + 1 < rest.size(); ++i) {
-        QByteArray option = rest[i];
-        if (option.startsWith("--"))
-            option.remove(0, 1);
+        const QByteArray option = optionName(rest[i]);
         if (option == "-display" || option == "-name" || option == "-visual") {
             ++i;
             if (option == "-display")

@@ -31,10 +31,15 @@ void endAtOnce(int)
     _exit(0);
 }
 
+void armDeadline()
+{
+    alarm(graceSeconds);
+}
+
 void onDeadline(int)
 {
     if (writing) {
-        alarm(graceSeconds);
+        armDeadline();
         return;
     }
     if (changesPending) {
@@ -50,7 +55,7 @@ void onSignal(int number)
     // Counted from here: the GUI thread may be stuck where it never reads the pipe.
     if (graceSeconds > 0 && !deadlineArmed) {
         deadlineArmed = 1;
-        alarm(graceSeconds);
+        armDeadline();
     }
     const char byte = static_cast<char>(number);
     // Async-signal-safe; a full pipe already holds a request, so a lost byte loses nothing.
@@ -82,11 +87,6 @@ void restoreActions()
     for (size_t i = 0; i < std::size(Signals); ++i)
         sigaction(Signals[i], &previousActions[i], nullptr);
     previousKnown = false;
-}
-
-void armDeadline()
-{
-    alarm(graceSeconds);
 }
 
 } // namespace
